@@ -1,0 +1,21 @@
+# Third-party libraries, all from Debian packages (scripts/setup.sh installs them).
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(OpenGL REQUIRED)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+
+# Header-only libraries without a CMake package of their own.
+add_library(sky_glm INTERFACE)
+target_compile_definitions(sky_glm INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL GLM_FORCE_LEFT_HANDED)
+add_library(sky_cli11 INTERFACE)
+add_library(sky_httplib INTERFACE)
+target_link_libraries(sky_httplib INTERFACE Threads::Threads)
+add_library(sky_stb INTERFACE)
+target_include_directories(sky_stb SYSTEM INTERFACE /usr/include/stb)

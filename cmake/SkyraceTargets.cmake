@@ -1,0 +1,34 @@
+# sky_library(NAME SOURCES... DEPS ...): one static library per module.
+# Headers are included by their path from the repository root ("engine/core/Scene.h").
+function(sky_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()  # a module still without sources: headers only
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# sky_test(NAME LABEL label [WINDOWED] SOURCES... DEPS ...): one GoogleTest
+# program registered with CTest, labelled with its top-level folder.
+function(sky_test name)
+  cmake_parse_arguments(ARG "WINDOWED" "LABEL" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT 600)
+  if(ARG_WINDOWED)
+    set_property(TEST ${name} APPEND PROPERTY LABELS windowed)
+  endif()
+endfunction()
+
+# sky_bench(NAME SOURCES... DEPS ...): a Google Benchmark program (not run by CTest).
+function(sky_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
