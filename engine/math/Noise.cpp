@@ -1,0 +1,74 @@
+#include "engine/math/Noise.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace eng {
+
+namespace {
+
+// Eight gradient directions, all of length √2. For 2D gradient noise the
+// extreme |value| is (gradient length)·√2/2, so the raw sum lies in [−1, 1].
+constexpr float kS = 1.41421356f;
+constexpr float kGradX[8] = {1, -1, 1, -1, kS, -kS, 0, 0};
+constexpr float kGradY[8] = {1, 1, -1, -1, 0, 0, kS, -kS};
+
+// Fisher–Yates shuffle driven by a fixed 32-bit xorshift, computed at compile
+// time; std::shuffle is not specified to give the same order everywhere.
+constexpr std::array<std::uint8_t, 512> makePermutation() {
+    std::array<std::uint8_t, 256> p{};
+    for (int i = 0; i < 256; ++i) p[i] = std::uint8_t(i);
+    std::uint32_t state = 0x5EED1234u;
+    for (int i = 255; i > 0; --i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        int j = int(state % std::uint32_t(i + 1));
+        std::uint8_t t = p[i];
+        p[i] = p[j];
+        p[j] = t;
+    }
+    std::array<std::uint8_t, 512> doubled{};
+    for (int i = 0; i < 512; ++i) doubled[i] = p[i & 255];
+    return doubled;
+}
+
+constexpr std::array<std::uint8_t, 512> kPerm = makePermutation();
+
+float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+
+float gradDot(int hash, float dx, float dy) {
+    int g = hash & 7;
+    return kGradX[g] * dx + kGradY[g] * dy;
+}
+
+// Lattice cell index in 0..255; fmod in double keeps huge inputs in int range.
+int cellIndex(float floored) {
+    double w = std::fmod(double(floored), 256.0);
+    if (w < 0.0) w += 256.0;
+    return int(w) & 255;
+}
+
+}  // namespace
+
+float perlinNoise(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;
+    float fx = std::floor(x), fy = std::floor(y);
+    int xi = cellIndex(fx), yi = cellIndex(fy);
+    float dx = x - fx, dy = y - fy;
+    float u = fade(dx), v = fade(dy);
+
+    int aa = kPerm[kPerm[xi] + yi];
+    int ab = kPerm[kPerm[xi] + yi + 1];
+    int ba = kPerm[kPerm[xi + 1] + yi];
+    int bb = kPerm[kPerm[xi + 1] + yi + 1];
+
+    float x0 = gradDot(aa, dx, dy) + u * (gradDot(ba, dx - 1.0f, dy) - gradDot(aa, dx, dy));
+    float x1 = gradDot(ab, dx, dy - 1.0f) + u * (gradDot(bb, dx - 1.0f, dy - 1.0f) - gradDot(ab, dx, dy - 1.0f));
+    float n = x0 + v * (x1 - x0);
+    float r = (n + 1.0f) * 0.5f;
+    return r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
+}
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+#pragma once
+// Scalar helpers the game's code uses every tick: clamped blends, stepping a
+// value toward a target by a fixed amount, and wrapping angles in degrees.
+// Pure functions; they never produce NaN from finite input.
+
+namespace eng {
+
+float clamp01(float t);
+
+// a + (b − a)·t with t clamped to 0..1.
+float lerp(float a, float b, float t);
+
+// Where v lies between a and b, clamped to 0..1; 0 when a == b.
+float inverseLerp(float a, float b, float v);
+
+// b when |b − a| <= d, otherwise a + d toward b (a negative d moves away).
+float moveTowards(float a, float b, float d);
+
+// t wrapped into [0, length].
+float repeat(float t, float length);
+
+// Shortest signed difference from current to target, degrees, in (−180, 180].
+float deltaAngle(float current, float target);
+
+}  // namespace eng

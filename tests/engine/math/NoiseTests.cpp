@@ -1,0 +1,56 @@
+#include "engine/math/Noise.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace eng {
+namespace {
+
+TEST(Noise, StaysInRangeAndUsesIt) {
+    float lo = 1.0f, hi = 0.0f;
+    double sum = 0.0;
+    int n = 0;
+    for (float x = -60.0f; x < 60.0f; x += 0.137f)
+        for (float y = -60.0f; y < 60.0f; y += 0.211f) {
+            float v = perlinNoise(x, y);
+            ASSERT_GE(v, 0.0f);
+            ASSERT_LE(v, 1.0f);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            sum += v;
+            ++n;
+        }
+    EXPECT_LT(lo, 0.2f);
+    EXPECT_GT(hi, 0.8f);
+    EXPECT_NEAR(sum / n, 0.5, 0.05);
+}
+
+TEST(Noise, IsContinuousAcrossCellsAndDeterministic) {
+    const float h = 1e-3f;
+    float worst = 0.0f;
+    for (float x = -8.0f; x < 8.0f; x += 0.05f)
+        for (float y = -8.0f; y < 8.0f; y += 0.05f) {
+            float v = perlinNoise(x, y);
+            worst = std::max({worst, std::fabs(perlinNoise(x + h, y) - v), std::fabs(perlinNoise(x, y + h) - v)});
+            ASSERT_EQ(v, perlinNoise(x, y));
+        }
+    EXPECT_LT(worst, 5e-3f);  // a slope of at most a few units per unit
+    // Both sides of a cell edge agree.
+    EXPECT_NEAR(perlinNoise(3.0f - 1e-4f, 0.4f), perlinNoise(3.0f + 1e-4f, 0.4f), 1e-3f);
+    EXPECT_NEAR(perlinNoise(0.7f, -2.0f - 1e-4f), perlinNoise(0.7f, -2.0f + 1e-4f), 1e-3f);
+}
+
+TEST(Noise, LatticePointsAndOddInputs) {
+    EXPECT_FLOAT_EQ(perlinNoise(0.0f, 0.0f), 0.5f);
+    EXPECT_FLOAT_EQ(perlinNoise(17.0f, -4.0f), 0.5f);
+    EXPECT_NE(perlinNoise(0.5f, 0.5f), perlinNoise(1.5f, 0.5f));  // varies from cell to cell
+    EXPECT_EQ(perlinNoise(std::numeric_limits<float>::quiet_NaN(), 1.0f), 0.5f);
+    float huge = perlinNoise(3e9f, -7e12f);
+    EXPECT_TRUE(huge >= 0.0f && huge <= 1.0f);
+}
+
+}  // namespace
+}  // namespace eng
