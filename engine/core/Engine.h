@@ -1,0 +1,144 @@
+#pragma once
+// The engine: owns the clock, time, scenes, the scheduler of delayed calls and
+// waiting routines, the random source, the settings store, the main-thread
+// dispatch queue and the systems (physics, input, UI, rendering, audio), and
+// runs one step of the game per frame:
+//
+//   0. begin frame: systems read devices and deliver pointer events; the
+//      dispatch queue is drained; an asynchronous scene load advances
+//   1. first frames of components still waiting for theirs; then as many
+//      physics ticks as the accumulated scaled time needs (fixed 0.02 s, at
+//      most maxPhysicsTicksPerFrame), each: components' physics ticks, then
+//      the systems' physics step (simulation, trigger and contact callbacks)
+//   2. first frames of new components, then frame ticks
+//   3. due delayed calls, then resumed waiting routines
+//   4. late ticks, then the systems' late frame
+//   5. rendering (windowed only), then deferred destruction, then the
+//      activation of a scene whose load finished
+//
+// A component never gets a tick before its first frame. Components that come
+// to life during a step get their first frame at the next of steps 1 or 2.
+#include <cstdint>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/DispatchQueue.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/store/SettingsStore.h"
+
+namespace eng {
+
+class Component;
+class SceneObject;
+
+struct EngineConfig {
+    std::unique_ptr<Clock> clock;            // default: steady clock
+    std::unique_ptr<SettingsStore> settings;  // default: in memory
+    std::uint32_t seed = 1;
+    bool headless = true;
+};
+
+class Engine {
+public:
+    using Config = EngineConfig;
+
+    Engine();
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine, for the game's static classes (saved-state helpers,
+    // facades) that have no scene object to ask. Null when none runs.
+    static Engine* current();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Clock& clock() { return *clock_; }
+    FakeClock* fakeClock() { return fakeClock_; }  // null with a real clock
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    SceneManager& scenes() { return scenes_; }
+    SettingsStore& settings() { return *settings_; }
+    DispatchQueue& dispatch() { return dispatch_; }
+    bool headless() const { return headless_; }
+
+    template <class T, class... Args>
+    T& addSystem(Args&&... args) {
+        auto system = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *system;
+        systems_.push_back({std::type_index(typeid(T)), std::move(system)});
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        for (const auto& s : systems_)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
+        return nullptr;
+    }
+
+    // One step, with the time passed on the clock since the previous one.
+    void frame();
+    // With a fake clock: advance it by `seconds`, then step.
+    void advance(double seconds);
+    void run(int frames, double frameSeconds);
+
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    std::size_t liveComponentCount() const;
+
+    // ---- used by scene objects and components ----
+    void registerLive(Component& c);
+    void unregisterLive(Component& c);
+    void queueFirstFrame(Component& c);
+    void queueDestroy(SceneObject& o);
+    void queueDestroy(Component& c);
+    void flushDestroyed();
+
+private:
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<EngineSystem> system;
+    };
+
+    void runFirstFrames();
+    template <class F>
+    void forEachStartedLive(F&& f);
+    void compactLive();
+    void teardown(SceneObject& o);
+    void teardown(Component& c);
+
+    std::unique_ptr<Clock> clock_;
+    FakeClock* fakeClock_ = nullptr;
+    std::unique_ptr<SettingsStore> settings_;
+    Time time_;
+    PhysicsPacer pacer_;
+    Random random_;
+    DispatchQueue dispatch_;
+    Scheduler scheduler_;
+    std::vector<SystemEntry> systems_;
+    SceneManager scenes_;  // after the systems: scenes go first at teardown
+
+    std::vector<Component*> live_;  // holes (nullptr) swept after each step
+    bool liveHoles_ = false;
+    std::vector<Handle<Component>> firstFrameQueue_;
+    std::vector<Handle<SceneObject>> destroyObjects_;
+    std::vector<Handle<Component>> destroyComponents_;
+    double lastNow_ = 0.0;
+    double startNow_ = 0.0;
+    bool headless_ = true;
+    bool quit_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,95 @@
+#include "engine/core/Placement.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/math/Rotation.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace eng {
+
+Placement* Placement::parent() const {
+    SceneObject* p = owner_->parent();
+    return p ? &p->placement() : nullptr;
+}
+
+Vec3 Placement::localEulerAngles() const { return toEuler(localRotation_); }
+void Placement::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    touch();
+}
+void Placement::setLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    touch();
+}
+void Placement::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    touch();
+}
+void Placement::setLocalEulerAngles(Vec3 degrees) { setLocalRotation(fromEuler(degrees)); }
+
+Vec3 Placement::position() const {
+    const Placement* p = parent();
+    return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+Quat Placement::rotation() const {
+    const Placement* p = parent();
+    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+}
+
+Vec3 Placement::lossyScale() const {
+    const Placement* p = parent();
+    return p ? p->lossyScale() * localScale_ : localScale_;
+}
+
+Vec3 Placement::eulerAngles() const { return toEuler(rotation()); }
+
+void Placement::setPosition(Vec3 world) {
+    const Placement* p = parent();
+    setLocalPosition(p ? p->inverseTransformPoint(world) : world);
+}
+
+void Placement::setRotation(Quat world) {
+    const Placement* p = parent();
+    setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+void Placement::setEulerAngles(Vec3 degrees) { setRotation(fromEuler(degrees)); }
+
+void Placement::setPositionAndRotation(Vec3 world, Quat rot) {
+    setPosition(world);
+    setRotation(rot);
+}
+
+Vec3 Placement::forward() const { return rotation() * Vec3(0, 0, 1); }
+Vec3 Placement::right() const { return rotation() * Vec3(1, 0, 0); }
+Vec3 Placement::up() const { return rotation() * Vec3(0, 1, 0); }
+
+Vec3 Placement::transformPoint(Vec3 local) const { return position() + rotation() * (lossyScale() * local); }
+
+Vec3 Placement::inverseTransformPoint(Vec3 world) const {
+    const Vec3 scale = lossyScale();
+    const Vec3 unrotated = glm::inverse(rotation()) * (world - position());
+    auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
+    return {safeDiv(unrotated.x, scale.x), safeDiv(unrotated.y, scale.y), safeDiv(unrotated.z, scale.z)};
+}
+
+Vec3 Placement::transformDirection(Vec3 local) const { return rotation() * local; }
+Vec3 Placement::inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+
+Mat4 Placement::localToWorld() const {
+    Mat4 m = glm::translate(Mat4(1.0f), position()) * glm::mat4_cast(rotation());
+    return glm::scale(m, lossyScale());
+}
+
+void Placement::rotate(Vec3 eulerDegrees) { setLocalRotation(localRotation_ * fromEuler(eulerDegrees)); }
+
+void Placement::rotateAround(Vec3 axis, float degrees, bool selfAxis) {
+    const Quat turn = angleAxis(degrees, axis);
+    if (selfAxis)
+        setLocalRotation(localRotation_ * turn);
+    else
+        setRotation(turn * rotation());
+}
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+#pragma once
+// A scene object's pose: local position, rotation and scale relative to its
+// parent, the world pose derived from the chain of parents, and conversions of
+// points and directions into and out of the local frame. Euler angles are in
+// degrees, applied z, then x, then y, and read back in 0..360.
+#include <cstdint>
+
+#include "engine/math/Types.h"
+
+namespace eng {
+
+class SceneObject;
+
+class Placement {
+public:
+    explicit Placement(SceneObject& owner) : owner_(&owner) {}
+    Placement(const Placement&) = delete;
+    Placement& operator=(const Placement&) = delete;
+
+    SceneObject& object() const { return *owner_; }
+    Placement* parent() const;
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const;
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(Quat q);
+    void setLocalScale(Vec3 s);
+    void setLocalEulerAngles(Vec3 degrees);
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    Vec3 eulerAngles() const;
+    void setPosition(Vec3 world);
+    void setRotation(Quat world);
+    void setEulerAngles(Vec3 degrees);
+    void setPositionAndRotation(Vec3 world, Quat rotation);
+
+    Vec3 forward() const;  // +z
+    Vec3 right() const;    // +x
+    Vec3 up() const;       // +y
+
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 transformDirection(Vec3 local) const;  // rotation only
+    Vec3 inverseTransformDirection(Vec3 world) const;
+    Mat4 localToWorld() const;
+
+    // Rotates by euler angles (degrees) about the object's own axes.
+    void rotate(Vec3 eulerDegrees);
+    // Rotates about an axis in the object's own frame (selfAxis) or in the world.
+    void rotateAround(Vec3 axis, float degrees, bool selfAxis = true);
+    void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+
+    // Counts every change of this placement's local pose; systems that mirror
+    // the pose elsewhere (physics) compare it to notice outside moves.
+    std::uint64_t version() const { return version_; }
+
+private:
+    void touch() { ++version_; }
+
+    SceneObject* owner_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,95 @@
+// Event lists, comparable actions and typed events.
+#include <gtest/gtest.h>
+
+#include "engine/core/Event.h"
+#include "engine/core/EventList.h"
+#include "tests/engine/core/CoreTestSupport.h"
+
+namespace eng::test {
+namespace {
+
+struct Listener : Component {
+    std::vector<std::string>* calls = nullptr;
+    void A() { calls->push_back("A"); }
+    void B() { calls->push_back("B"); }
+    void Take(float y, float x) { calls->push_back(std::to_string(int(y)) + "," + std::to_string(int(x))); }
+    void Leave() {
+        calls->push_back("leave");
+        list->removeListener(this, &Listener::Leave);
+    }
+    EventList* list = nullptr;
+};
+
+class EventTest : public ::testing::Test, public EngineFixture {
+protected:
+    Listener& make() {
+        auto& l = scene->createObject("L").addComponent<Listener>();
+        l.calls = &calls;
+        return l;
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(EventTest, ConfiguredListenersRunFirstAndSurviveClearing) {
+    auto& l = make();
+    EventList list;
+    list.addListener(&l, &Listener::B);
+    list.addConfigured(Action(&l, &Listener::A));
+    list.invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B"}));
+
+    calls.clear();
+    list.removeAllListeners();
+    list.invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(list.configuredCount(), 1u);
+    EXPECT_EQ(list.runtimeCount(), 0u);
+}
+
+TEST_F(EventTest, ActionsCompareByTargetAndMember) {
+    auto& l1 = make();
+    auto& l2 = make();
+    EXPECT_EQ(Action(&l1, &Listener::A), Action(&l1, &Listener::A));
+    EXPECT_FALSE(Action(&l1, &Listener::A) == Action(&l1, &Listener::B));
+    EXPECT_FALSE(Action(&l1, &Listener::A) == Action(&l2, &Listener::A));
+    Action lambda([] {});
+    EXPECT_EQ(lambda, lambda);
+    EXPECT_FALSE(lambda == Action([] {}));
+
+    EventList list;
+    list.addListener(&l1, &Listener::A);
+    list.addListener(&l2, &Listener::A);
+    list.addListener(&l1, &Listener::A);
+    list.removeListener(&l1, &Listener::A);  // removes one, by equality
+    list.invoke();
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(EventTest, ListenerMayRemoveItselfWhileInvokedAndDestroyedTargetsAreSkipped) {
+    auto& l = make();
+    auto& gone = make();
+    EventList list;
+    l.list = &list;
+    list.addListener(&l, &Listener::Leave);
+    list.addListener(&gone, &Listener::A);
+    list.addListener(&l, &Listener::B);
+    gone.object().destroy();
+    step();
+    list.invoke();
+    list.invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"leave", "B", "B"}));
+}
+
+TEST_F(EventTest, TypedEventCarriesArgumentsAndRemovesByEquality) {
+    auto& l = make();
+    Event<float, float> look;
+    look.add(&l, &Listener::Take);
+    look.invoke(-0.5f, 3.0f);
+    look.remove(&l, &Listener::Take);
+    look.invoke(1.0f, 1.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"0,3"}));
+    EXPECT_EQ(look.listenerCount(), 0u);
+}
+
+}  // namespace
+}  // namespace eng::test

@@ -1,0 +1,80 @@
+// Placement hierarchy and local/world conversions.
+#include <gtest/gtest.h>
+
+#include "engine/math/Rotation.h"
+#include "tests/engine/core/CoreTestSupport.h"
+
+namespace eng::test {
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+class PlacementTest : public ::testing::Test, public EngineFixture {};
+
+TEST_F(PlacementTest, ChildWorldPoseFollowsParentAndConvertsBack) {
+    auto& parent = scene->createObject("P");
+    parent.placement().setPosition({10, 0, 0});
+    parent.placement().setEulerAngles({0, 90, 0});  // nose along +x
+    parent.placement().setLocalScale(Vec3(2.0f));
+    auto& child = parent.createChild("C");
+    child.placement().setLocalPosition({0, 0, 1});
+
+    expectNear(child.placement().position(), {12, 0, 0});
+    expectNear(parent.placement().forward(), {1, 0, 0});
+    expectNear(parent.placement().right(), {0, 0, -1});
+    expectNear(parent.placement().inverseTransformPoint({12, 0, 0}), {0, 0, 1});
+    expectNear(parent.placement().inverseTransformDirection({1, 0, 0}), {0, 0, 1});
+
+    child.placement().setPosition({10, 4, 0});
+    expectNear(child.placement().localPosition(), {0, 2, 0});
+}
+
+TEST_F(PlacementTest, ReparentingKeepsWorldPoseUnlessAskedNotTo) {
+    auto& a = scene->createObject("A");
+    a.placement().setPosition({5, 5, 5});
+    auto& b = scene->createObject("B");
+    b.placement().setPosition({1, 2, 3});
+    b.placement().setEulerAngles({0, 45, 0});
+
+    b.setParent(&a);
+    expectNear(b.placement().position(), {1, 2, 3});
+    EXPECT_TRUE(quatEquals(b.placement().rotation(), fromEuler({0, 45, 0})));
+    EXPECT_EQ(a.childCount(), 1u);
+
+    b.setParent(nullptr);
+    expectNear(b.placement().position(), {1, 2, 3});
+    EXPECT_EQ(scene->roots().size(), 2u);
+
+    b.setParent(&a, false);
+    expectNear(b.placement().position(), {6, 7, 8});
+
+    a.setParent(&b);  // a cycle is refused
+    EXPECT_EQ(a.parent(), nullptr);
+}
+
+TEST_F(PlacementTest, RotateUsesOwnAxes) {
+    auto& o = scene->createObject("O");
+    o.placement().setEulerAngles({0, 90, 0});
+    o.placement().rotate({0, 0, 90});  // about its own nose, now world +x
+    expectNear(o.placement().forward(), {1, 0, 0});
+    expectNear(o.placement().up(), {0, 0, 1});
+}
+
+TEST_F(PlacementTest, DetachedChildOfDestroyedParentCanKeepItsPlace) {
+    auto& parent = scene->createObject("P");
+    parent.placement().setPosition({0, 10, 0});
+    auto& child = parent.createChild("C");
+    child.placement().setLocalPosition({1, 0, 0});
+    child.setParent(nullptr);
+    parent.destroy();
+    step();
+    ASSERT_EQ(scene->roots().size(), 1u);
+    expectNear(scene->roots()[0]->placement().position(), {1, 10, 0});
+}
+
+}  // namespace
+}  // namespace eng::test
