@@ -24,7 +24,8 @@ Engine::Engine(EngineConfig config)
       settings_(config.settings ? std::move(config.settings) : SettingsStore::inMemory()),
       random_(config.seed),
       scenes_(*this),
-      headless_(config.headless) {
+      headless_(config.headless),
+      screen_(config.screen) {
     fakeClock_ = dynamic_cast<FakeClock*>(clock_.get());
     lastNow_ = startNow_ = clock_->now();
     previous_ = runningEngine;

@@ -38,11 +38,20 @@ namespace eng {
 class Component;
 class SceneObject;
 
+// The size of the screen the game draws on, in pixels. The window keeps it
+// up to date; headless runs keep the configured size.
+struct ScreenSize {
+    int width = 1280;
+    int height = 720;
+    float dpiScale = 1.0f;
+};
+
 struct EngineConfig {
     std::unique_ptr<Clock> clock;            // default: steady clock
     std::unique_ptr<SettingsStore> settings;  // default: in memory
     std::uint32_t seed = 1;
     bool headless = true;
+    ScreenSize screen;
 };
 
 class Engine {
@@ -69,6 +78,8 @@ public:
     SettingsStore& settings() { return *settings_; }
     DispatchQueue& dispatch() { return dispatch_; }
     bool headless() const { return headless_; }
+    ScreenSize& screen() { return screen_; }
+    const ScreenSize& screen() const { return screen_; }
 
     template <class T, class... Args>
     T& addSystem(Args&&... args) {
@@ -137,6 +148,7 @@ private:
     double lastNow_ = 0.0;
     double startNow_ = 0.0;
     bool headless_ = true;
+    ScreenSize screen_;
     bool quit_ = false;
     Engine* previous_ = nullptr;
 };
