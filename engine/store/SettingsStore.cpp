@@ -209,7 +209,8 @@ void SettingsStore::deleteAll() {
     sqlite3_stmt* stmt = deleteAll_.get();
     if (!stmt) return;
     StatementReset reset(stmt);
-    if (sqlite3_step(stmt) != SQLITE_DONE) Log::error("STORE: could not delete all keys: {}", sqlite3_errmsg(db_.get()));
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+        Log::error("STORE: could not delete all keys: {}", sqlite3_errmsg(db_.get()));
 }
 
 }  // namespace eng

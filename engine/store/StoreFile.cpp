@@ -135,7 +135,11 @@ StoreOpenResult openStoreFile(const std::filesystem::path& file) {
     std::string check;
     int rc = queryText(db, "PRAGMA quick_check", check);
     if (rc != SQLITE_OK) return failure(db, rc, "checking the file");
-    if (check != "ok") return notAStore("it is damaged (" + check + ")");
+    if (check != "ok") {
+        for (char& c : check)  // the report spans lines; the log line must not
+            if (c == '\n') c = ' ';
+        return notAStore("it is damaged: " + check);
+    }
     r = checkSchema(std::move(r), /*createIfEmpty=*/false);
     if (r.status != StoreOpenStatus::Ready) return r;
 

@@ -82,22 +82,27 @@ TEST_P(UnreadableStore, IsMovedAsideAndPlayContinuesOnDefaults) {
     EXPECT_EQ(filesContaining(dir.path(), ".corrupt-").size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, UnreadableStore,
-    ::testing::Values(
-        BadFile{"GarbageBytes",
-                [](const fs::path& f) { writeFile(f, std::string("\x01garbage\xff not a database at all ", 33) + std::string(5000, '\x5a')); }},
-        BadFile{"SqliteHeaderThenGarbage",
-                [](const fs::path& f) { writeFile(f, std::string("SQLite format 3\0", 16) + std::string(8000, '\x13')); }},
-        BadFile{"ForeignDatabase",
-                [](const fs::path& f) { runSql(f, "CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO users(name) VALUES('x');"); }},
-        BadFile{"NewerStoreFormat",
-                [](const fs::path& f) {
-                    SettingsStore::open(f)->setInt("a", 1);
-                    runSql(f, "PRAGMA user_version = 2;");
-                }},
-        BadFile{"DamagedPages", makeDamagedStore}),
-    [](const auto& info) { return std::string(info.param.name); });
+void writeGarbage(const fs::path& f) {
+    writeFile(f, std::string("\x01garbage\xff not a database at all ", 33) + std::string(5000, '\x5a'));
+}
+void writeHeaderThenGarbage(const fs::path& f) {
+    writeFile(f, std::string("SQLite format 3\0", 16) + std::string(8000, '\x13'));
+}
+void makeForeignDatabase(const fs::path& f) {
+    runSql(f, "CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO users(name) VALUES('x');");
+}
+void makeNewerFormat(const fs::path& f) {
+    SettingsStore::open(f)->setInt("a", 1);
+    runSql(f, "PRAGMA user_version = 2;");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableStore,
+                         ::testing::Values(BadFile{"GarbageBytes", writeGarbage},
+                                           BadFile{"SqliteHeaderThenGarbage", writeHeaderThenGarbage},
+                                           BadFile{"ForeignDatabase", makeForeignDatabase},
+                                           BadFile{"NewerStoreFormat", makeNewerFormat},
+                                           BadFile{"DamagedPages", makeDamagedStore}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreRecovery, AnEmptyFileBecomesAStoreWithoutComplaint) {
     TempDir dir;
