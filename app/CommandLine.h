@@ -1,0 +1,40 @@
+#pragma once
+// The skyrace command line: what to run (windowed, headless, autoplay), for
+// how long, with which seed, data directory and first scene.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    bool listScenes = false;
+    int frames = -1;  // headless: -1 runs the default length; windowed: until closed
+    unsigned seed = 1;
+    std::string dataDir;  // empty: $XDG_DATA_HOME/skyrace or ~/.local/share/skyrace
+    std::string scene;    // name or build index; empty: build index 0
+    std::string screenshot;
+    int screenshotFrame = 30;
+    std::string remoteConfigUrl;
+    std::optional<bool> networkReachable;  // overrides the probe
+    // Desktop ad networks: load latency in seconds and fill rate 0..1.
+    double admobLatency = 0.8, admobFill = 0.9;
+    double maxLatency = 1.0, maxFill = 0.9;
+    double adDuration = 5.0;
+    std::string autoplayStrategy = "race";  // "race" or "wait-for-ai"
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // empty: exit with `exitCode`
+    int exitCode = 0;
+    std::string message;  // help text or error, for stdout/stderr
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+
+// The folder for saved data: the option when given, else the desktop default.
+std::string resolveDataDir(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,71 @@
+#include "app/GameApp.h"
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+
+#include "app/HeadlessRunner.h"
+#include "content/BuildList.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace app {
+
+namespace {
+constexpr int kDefaultHeadlessFrames = 600;
+}
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {
+    eng::EngineConfig config;
+    if (options_.headless) config.clock = std::make_unique<eng::FakeClock>();
+    config.seed = options_.seed;
+    config.headless = options_.headless;
+    if (!options_.listScenes) {
+        const std::filesystem::path dir = resolveDataDir(options_);
+        config.settings = eng::SettingsStore::open(dir / "settings.db");
+    }
+    engine_ = std::make_unique<eng::Engine>(std::move(config));
+    engine_->scenes().setBuildList(content::buildList());
+}
+
+GameApp::~GameApp() = default;
+
+int GameApp::listScenes() {
+    auto& scenes = engine_->scenes();
+    for (int i = 0; i < scenes.sceneCount(); ++i) std::cout << i << "\t" << scenes.nameOf(i) << "\n";
+    return 0;
+}
+
+int GameApp::resolveStartScene() const {
+    const auto& scenes = engine_->scenes();
+    const std::string& wanted = options_.scene;
+    if (wanted.empty()) return 0;
+    int index = -1;
+    const auto [end, ec] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), index);
+    if (ec == std::errc() && end == wanted.data() + wanted.size()) {
+        if (scenes.hasScene(index)) return index;
+    } else if (const int byName = scenes.indexOf(wanted); byName >= 0) {
+        return byName;
+    }
+    std::cerr << "skyrace: unknown scene '" << wanted << "'; --list-scenes shows the build list\n";
+    return -1;
+}
+
+int GameApp::run() {
+    if (options_.listScenes) return listScenes();
+    const int startScene = resolveStartScene();
+    if (startScene < 0) return 2;
+    return runHeadless(startScene);
+}
+
+int GameApp::runHeadless(int startScene) {
+    engine_->scenes().loadScene(startScene);
+    HeadlessRunner runner(*engine_);
+    nlohmann::json summary = runner.run(options_.frames > 0 ? options_.frames : kDefaultHeadlessFrames);
+    summary["scene"] = engine_->scenes().activeScene() ? engine_->scenes().activeScene()->name() : "";
+    summary["seed"] = options_.seed;
+    std::cout << summary.dump() << std::endl;
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+// The composition root: opens the saved settings, creates the engine with its
+// systems, loads the first scene, and runs it windowed or headless.
+#include <memory>
+
+#include "app/CommandLine.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace app {
+
+class GameApp {
+public:
+    explicit GameApp(Options options);
+    ~GameApp();
+
+    // Runs to the end; returns the process exit code.
+    int run();
+
+private:
+    int listScenes();
+    int resolveStartScene() const;  // -1 with an error line when unknown
+    int runHeadless(int startScene);
+
+    Options options_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+}  // namespace app
