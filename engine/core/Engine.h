@@ -97,6 +97,24 @@ public:
         return nullptr;
     }
 
+    // Services: any object the composition root hands the game (outside SDKs,
+    // platform services), found by type. The engine never looks inside.
+    template <class T>
+    void setService(std::shared_ptr<T> service) {
+        for (auto& s : services_)
+            if (s.type == std::type_index(typeid(T))) {
+                s.object = std::move(service);
+                return;
+            }
+        services_.push_back({std::type_index(typeid(T)), std::move(service)});
+    }
+    template <class T>
+    T* service() const {
+        for (const auto& s : services_)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.object.get());
+        return nullptr;
+    }
+
     // One step, with the time passed on the clock since the previous one.
     void frame();
     // With a fake clock: advance it by `seconds`, then step.
@@ -117,6 +135,10 @@ public:
     void flushDestroyed();
 
 private:
+    struct ServiceEntry {
+        std::type_index type;
+        std::shared_ptr<void> object;
+    };
     struct SystemEntry {
         std::type_index type;
         std::unique_ptr<EngineSystem> system;
@@ -137,6 +159,7 @@ private:
     Random random_;
     DispatchQueue dispatch_;
     Scheduler scheduler_;
+    std::vector<ServiceEntry> services_;
     std::vector<SystemEntry> systems_;
     SceneManager scenes_;  // after the systems: scenes go first at teardown
 
