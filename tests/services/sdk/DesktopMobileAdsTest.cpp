@@ -61,10 +61,12 @@ protected:
             record->error = error;
             record->ad = ad;
             if (!ad) return;
-            ad->OnAdFullScreenContentClosed.subscribe([record] { ++record->closed; });
-            ad->OnAdFullScreenContentFailed.subscribe([record](const gma::AdError& e) {
-                ++record->failed;
-                record->failMessage = e.Message;
+            // The record owns the ad, so the ad's handlers must not own the record.
+            AdRecord* r = record.get();
+            ad->OnAdFullScreenContentClosed.subscribe([r] { ++r->closed; });
+            ad->OnAdFullScreenContentFailed.subscribe([r](const gma::AdError& e) {
+                ++r->failed;
+                r->failMessage = e.Message;
             });
         };
         if (format == AdFormat::Interstitial) ads->LoadInterstitialAd(unit, {}, done);
@@ -256,6 +258,7 @@ TEST_F(DesktopMobileAdsTest, ShowFailuresArriveAsFailedEvents) {
     frame(now + 0.1);
     EXPECT_EQ(second->failed, 1);
     EXPECT_EQ(second->failMessage, "Another full-screen ad is already showing.");
+    EXPECT_TRUE(second->ad->CanShowAd()) << "a refused show leaves the ad unused";
     EXPECT_EQ(ads->presentation().fullScreen->unitId, kUnit);
 
     frame(now + 5.0);

@@ -167,11 +167,11 @@ adsdk::FullScreenShow DesktopMobileAds::showFor(const FullScreenAd& ad) const {
     return {ad.format(), ad.unitId(), config_.interstitialSeconds, config_.skipAfterSeconds, false};
 }
 
-void DesktopMobileAds::present(FullScreenAd& ad, RewardCallback onReward) {
+bool DesktopMobileAds::present(FullScreenAd& ad, RewardCallback onReward) {
     const std::string what = describe(ad.format(), ad.unitId());
     if (stage_.busy()) {
         reject(ad, AdError{kErrorInternal, "Another full-screen ad is already showing."});
-        return;
+        return false;
     }
     std::weak_ptr<FullScreenAd> weak = ad.weak_from_this();
     auto onWatched = [this, weak, onReward, what] {
@@ -192,6 +192,7 @@ void DesktopMobileAds::present(FullScreenAd& ad, RewardCallback onReward) {
     stageToken_ = stage_.present(showFor(ad), loads_.now(), std::move(onWatched), std::move(onClosed));
     onStage_ = weak;
     eng::Log::debug("ADMOB: showing {}", what);
+    return true;
 }
 
 void DesktopMobileAds::reject(FullScreenAd& ad, const AdError& error) {

@@ -50,7 +50,7 @@ public:
     bool closeFullScreen() override;
 
 private:
-    void present(FullScreenAd& ad, RewardCallback onReward) override;
+    bool present(FullScreenAd& ad, RewardCallback onReward) override;
     void reject(FullScreenAd& ad, const AdError& error) override;
     void dismiss(FullScreenAd& ad) override;
     void loadBanner(BannerView& view, const AdRequest& request, int ticket) override;

@@ -133,13 +133,14 @@ std::vector<std::shared_ptr<BannerView>> FakeMobileAds::bannerViews() const {
     return out;
 }
 
-void FakeMobileAds::present(FullScreenAd& ad, RewardCallback onReward) {
+bool FakeMobileAds::present(FullScreenAd& ad, RewardCallback onReward) {
     calls_.push_back(std::string("Show ") + adsdk::formatName(ad.format()) + " " + ad.unitId());
     if (showing_) {
         reject(ad, AdError{kErrorInternal, "Another full-screen ad is already showing."});
-        return;
+        return false;
     }
     showing_ = OnShow{ad.weak_from_this(), std::move(onReward), {ad.format(), ad.unitId()}};
+    return true;
 }
 
 void FakeMobileAds::reject(FullScreenAd& ad, const AdError& error) {

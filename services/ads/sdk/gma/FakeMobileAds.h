@@ -77,7 +77,7 @@ private:
         Showing info;
     };
 
-    void present(FullScreenAd& ad, RewardCallback onReward) override;
+    bool present(FullScreenAd& ad, RewardCallback onReward) override;
     void reject(FullScreenAd& ad, const AdError& error) override;
     void dismiss(FullScreenAd& ad) override;
     void loadBanner(BannerView& view, const AdRequest& request, int ticket) override;

@@ -25,8 +25,7 @@ void FullScreenAd::showWith(FullScreenAdHost::RewardCallback onReward) {
         host_->reject(*this, AdError{kErrorInternal, why});
         return;
     }
-    used_ = true;
-    host_->present(*this, std::move(onReward));
+    used_ = host_->present(*this, std::move(onReward));
 }
 
 void FullScreenAd::notifyClosed() {

@@ -16,8 +16,10 @@ public:
 
     virtual ~FullScreenAdHost() = default;
 
-    // Show a loaded, unused ad. onReward is empty for formats without a reward.
-    virtual void present(FullScreenAd& ad, RewardCallback onReward) = 0;
+    // Show a loaded, unused ad; onReward is empty for formats without a
+    // reward. False when the network cannot show it now (it has reported the
+    // failure as a failed event); the ad then stays unused.
+    virtual bool present(FullScreenAd& ad, RewardCallback onReward) = 0;
     // Report a show that cannot happen (ad used or destroyed) as a failed event.
     virtual void reject(FullScreenAd& ad, const AdError& error) = 0;
     // The ad was destroyed: take its panel away if it is up.
