@@ -7,8 +7,8 @@
 // error log with the tag "JAVA"; nothing throws. Main thread only.
 #include <cstdint>
 #include <optional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>

@@ -36,8 +36,8 @@ struct AdSize {
     static const AdSize MediumRectangle;  // 300x250
 
     // An anchored adaptive banner for the current orientation: pass a width in
-    // dp, or FullWidth for the screen's width; the height is worked out when
-    // the view is laid out on the screen.
+    // dp, or FullWidth (any width of 0 or less) for the screen's width; the
+    // height is worked out when the view is laid out on the screen.
     static AdSize GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(int width);
 
     adsdk::ViewSizeDp toViewSize() const;
