@@ -15,7 +15,10 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 add_library(sky_glm INTERFACE)
 target_compile_definitions(sky_glm INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL GLM_FORCE_LEFT_HANDED)
 add_library(sky_cli11 INTERFACE)
+# Debian's cpp-httplib is a compiled library whose header needs the package's
+# own defines, so it is used through its pkg-config module.
+pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(sky_httplib INTERFACE)
-target_link_libraries(sky_httplib INTERFACE Threads::Threads)
+target_link_libraries(sky_httplib INTERFACE PkgConfig::CPP_HTTPLIB Threads::Threads)
 add_library(sky_stb INTERFACE)
 target_include_directories(sky_stb SYSTEM INTERFACE /usr/include/stb)
