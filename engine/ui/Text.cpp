@@ -1,0 +1,106 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/UiPainter.h"
+
+namespace eng::ui {
+
+std::vector<std::u32string> Text::breakLines(GlyphSet& g, const std::u32string& text, float widthPx, bool wrap) {
+    std::vector<std::u32string> lines;
+    std::u32string paragraph;
+    auto flushParagraph = [&] {
+        if (!wrap || widthPx <= 0.0f) {
+            lines.push_back(paragraph);
+            return;
+        }
+        std::u32string line;
+        std::size_t i = 0;
+        while (i <= paragraph.size()) {
+            // Next word with its leading spaces.
+            std::size_t j = i;
+            while (j < paragraph.size() && paragraph[j] == U' ') ++j;
+            while (j < paragraph.size() && paragraph[j] != U' ') ++j;
+            const std::u32string word = paragraph.substr(i, j - i);
+            if (word.empty()) break;
+            const std::u32string candidate = line + word;
+            if (!line.empty() && g.measure(candidate) > widthPx) {
+                lines.push_back(line);
+                std::size_t k = 0;
+                while (k < word.size() && word[k] == U' ') ++k;
+                line = word.substr(k);
+            } else {
+                line = candidate;
+            }
+            i = j;
+        }
+        lines.push_back(line);
+    };
+    for (char32_t c : text) {
+        if (c == U'\n') {
+            flushParagraph();
+            paragraph.clear();
+        } else if (c != U'\r') {
+            paragraph.push_back(c);
+        }
+    }
+    flushParagraph();
+    return lines;
+}
+
+void Text::draw(UiPainter& p) {
+    if (text.empty() || fontSize <= 0.0f) return;
+    const Rect r = screenRect();
+    GlyphSet* g = p.fonts().glyphs(bold, fontSize * p.scale());
+    if (!g) return;  // the font is missing (reported once by the library)
+    const std::vector<std::u32string> lines = breakLines(*g, decodeUtf8(text), r.w, wrap);
+    const float lineHeight = g->lineHeight() * lineSpacing;
+    const float blockHeight = g->ascent() - g->descent() + lineHeight * static_cast<float>(lines.size() - 1);
+
+    const int a = static_cast<int>(alignment);
+    const int column = a % 3, row = a / 3;  // 0 left/top, 1 centre, 2 right/bottom
+    float top = r.y + r.h;
+    if (row == 1) top = r.y + (r.h + blockHeight) * 0.5f;
+    else if (row == 2) top = r.y + blockHeight;
+
+    struct Pass {
+        Vec2 offset;
+        Color color;
+    };
+    std::vector<Pass> passes;
+    const float s = p.scale();
+    if (shadowOffset != Vec2(0.0f) && shadowColor.a > 0) passes.push_back({shadowOffset * s, shadowColor});
+    if (outlineWidth > 0 && outlineColor.a > 0) {
+        const float w = std::max(1.0f, outlineWidth * s);
+        for (int k = 0; k < 8; ++k) {
+            const float ang = static_cast<float>(k) * 0.785398f;
+            passes.push_back({Vec2{std::cos(ang), std::sin(ang)} * w, outlineColor});
+            if (w >= 3.0f) passes.push_back({Vec2{std::cos(ang + 0.3927f), std::sin(ang + 0.3927f)} * (w * 0.6f), outlineColor});
+        }
+    }
+    passes.push_back({Vec2(0.0f), color});
+
+    for (const Pass& pass : passes) {
+        float baseline = std::round(top - g->ascent());
+        for (const auto& line : lines) {
+            const float width = g->measure(line);
+            float x = r.x;
+            if (column == 1) x = r.x + (r.w - width) * 0.5f;
+            else if (column == 2) x = r.x + r.w - width;
+            x = std::round(x);
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                const Glyph& gl = g->glyph(line[i]);
+                if (gl.page) {
+                    const Rect q{x + gl.x0 + pass.offset.x, baseline + gl.y0 + pass.offset.y, gl.x1 - gl.x0, gl.y1 - gl.y0};
+                    p.image({std::round(q.x), std::round(q.y), q.w, q.h}, *gl.page, gl.uv, pass.color);
+                }
+                x += gl.advance;
+                if (i + 1 < line.size()) x += g->kerning(line[i], line[i + 1]);
+            }
+            baseline -= std::round(lineHeight);
+        }
+    }
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,24 @@
+#include "engine/ui/UiElement.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng::ui {
+
+RectLayout* UiElement::layout() const { return object().getComponent<RectLayout>(); }
+
+Rect UiElement::screenRect() const {
+    const RectLayout* l = layout();
+    return l ? l->screenRect() : Rect{};
+}
+
+UiSystem* UiElement::ui() const { return engine().system<UiSystem>(); }
+
+bool UiElement::hitTest(Vec2 p) const {
+    const RectLayout* l = layout();
+    return l && l->containsScreenPoint(p);
+}
+
+}  // namespace eng::ui

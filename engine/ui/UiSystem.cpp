@@ -1,0 +1,234 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiElement.h"
+
+namespace eng::ui {
+
+namespace {
+
+bool isSameOrBelow(const SceneObject* object, const SceneObject* ancestor) {
+    for (const SceneObject* o = object; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+Rect intersect(Rect a, Rect b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// The live UI elements on an object.
+std::vector<UiElement*> elementsOf(const SceneObject& object) {
+    std::vector<UiElement*> out;
+    for (const auto& c : object.components())
+        if (auto* e = dynamic_cast<UiElement*>(c.get()); e && e->isLive()) out.push_back(e);
+    return out;
+}
+
+template <class F>
+void deliver(SceneObject* object, F&& f) {
+    if (object && object->activeInHierarchy()) object->forEachLiveComponent(f);
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine, InputSystem& input, FontLibrary fonts)
+    : engine_(&engine), input_(&input), fonts_(std::move(fonts)) {}
+
+UiSystem::~UiSystem() = default;
+
+long UiSystem::addCanvas(Canvas& canvas) {
+    removeCanvas(canvas);
+    canvases_.emplace_back(&canvas);
+    return ++canvasSerial_;
+}
+
+void UiSystem::removeCanvas(Canvas& canvas) {
+    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                   [&](const Handle<Canvas>& h) { return !h || h.get() == &canvas; }),
+                    canvases_.end());
+}
+
+std::vector<Canvas*> UiSystem::sortedCanvases() const {
+    std::vector<Canvas*> out;
+    for (const auto& h : canvases_)
+        if (Canvas* c = h.get(); c && c->isLive()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->enableSerial() < b->enableSerial();
+    });
+    return out;
+}
+
+// ---- hit testing ----
+
+void UiSystem::collect(SceneObject& object, Rect clip, bool clipped, bool receives, std::vector<HitEntry>& out) const {
+    if (!object.activeInHierarchy()) return;
+    const std::vector<UiElement*> elements = elementsOf(object);
+    bool clipsChildren = false;
+    for (UiElement* e : elements) {
+        out.push_back({e, clip, clipped, receives});
+        clipsChildren = clipsChildren || e->clipsChildren();
+    }
+    if (clipsChildren) {
+        const Rect mine = elements.front()->screenRect();
+        clip = clipped ? intersect(clip, mine) : mine;
+        clipped = true;
+    }
+    for (const auto& child : object.children()) collect(*child, clip, clipped, receives, out);
+}
+
+SceneObject* UiSystem::hitTest(Vec2 p) const {
+    std::vector<HitEntry> entries;
+    for (Canvas* c : sortedCanvases()) collect(c->object(), {}, false, c->receivesPointer, entries);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        const HitEntry& h = *it;
+        if (!h.canvasReceives || !h.element->raycastTarget || !h.element->isLive()) continue;
+        if (h.clipped && !h.clip.contains(p.x, p.y)) continue;
+        if (h.element->hitTest(p)) return &h.element->object();
+    }
+    return nullptr;
+}
+
+bool UiSystem::isPressed(const SceneObject& object) const {
+    for (const auto& [id, t] : tracks_)
+        if (t.eligible && t.pressed.get() == &object) return true;
+    return false;
+}
+
+bool UiSystem::isHovered(const SceneObject& object) const {
+    const SceneObject* h = hovered_.get();
+    return h && isSameOrBelow(h, &object);
+}
+
+// ---- pointer routing ----
+
+void UiSystem::beginFrame() {
+    for (const PointerInput& in : input_->takePointerEvents()) handle(in);
+}
+
+void UiSystem::handle(const PointerInput& in) {
+    using Kind = PointerInput::Kind;
+    switch (in.kind) {
+        case Kind::Down: {
+            if (tracks_.count(in.pointerId)) release(in.pointerId, in.position, true);
+            SceneObject* hit = hitTest(in.position);
+            Track t;
+            t.pressed = hit;
+            t.dragTarget = hit;
+            t.pressPosition = t.lastPosition = in.position;
+            if (hit) {
+                bool ownDrag = false;
+                for (UiElement* e : elementsOf(*hit)) ownDrag = ownDrag || e->consumesDrag();
+                if (!ownDrag)
+                    for (SceneObject* o = hit->parent(); o; o = o->parent())
+                        if (ScrollView* s = o->getComponent<ScrollView>(); s && s->isLive()) {
+                            t.scrollView = o;
+                            t.holdBack = true;
+                            break;
+                        }
+            }
+            tracks_[in.pointerId] = t;
+            PointerEvent ev;
+            ev.pointerId = in.pointerId;
+            ev.position = ev.pressPosition = in.position;
+            deliver(hit, [&](Component& c) { c.onPointerDown(ev); });
+            return;
+        }
+        case Kind::Move: {
+            auto it = tracks_.find(in.pointerId);
+            if (it == tracks_.end()) return;  // hover only
+            Track& t = it->second;
+            if (t.holdBack) {
+                if (glm::length(in.position - t.pressPosition) < dragThreshold) return;
+                t.holdBack = false;
+                t.eligible = false;
+                t.dragTarget = t.scrollView;
+            }
+            const Vec2 delta = in.position - t.lastPosition;
+            if (delta == Vec2(0.0f)) return;
+            t.lastPosition = in.position;
+            PointerEvent ev;
+            ev.pointerId = in.pointerId;
+            ev.position = in.position;
+            ev.delta = delta;
+            ev.pressPosition = t.pressPosition;
+            ev.eligibleForClick = t.eligible;
+            deliver(t.dragTarget.get(), [&](Component& c) { c.onDrag(ev); });
+            return;
+        }
+        case Kind::Up: release(in.pointerId, in.position, false); return;
+        case Kind::Cancel: release(in.pointerId, in.position, true); return;
+    }
+}
+
+void UiSystem::release(int pointerId, Vec2 position, bool cancelled) {
+    auto it = tracks_.find(pointerId);
+    if (it == tracks_.end()) return;
+    const Track t = it->second;
+    tracks_.erase(it);
+    PointerEvent ev;
+    ev.pointerId = pointerId;
+    ev.position = position;
+    ev.pressPosition = t.pressPosition;
+    ev.eligibleForClick = t.eligible && !cancelled;
+    SceneObject* pressed = t.pressed.get();
+    if (pressed && !cancelled) {
+        const SceneObject* over = hitTest(position);
+        ev.releasedOverPressed = over && isSameOrBelow(over, pressed);
+    }
+    deliver(pressed, [&](Component& c) { c.onPointerUp(ev); });
+    SceneObject* dragTarget = t.dragTarget.get();
+    if (dragTarget && dragTarget != pressed) deliver(dragTarget, [&](Component& c) { c.onPointerUp(ev); });
+}
+
+// ---- drawing ----
+
+void UiSystem::drawObject(SceneObject& object, UiPainter& painter) {
+    if (!object.activeInHierarchy()) return;
+    const std::vector<UiElement*> elements = elementsOf(object);
+    UiTint tint;
+    bool clips = false;
+    for (UiElement* e : elements) {
+        const UiTint t = e->subtreeTint();
+        tint.multiply = {tint.multiply.r * t.multiply.r, tint.multiply.g * t.multiply.g,
+                         tint.multiply.b * t.multiply.b, tint.multiply.a * t.multiply.a};
+        tint.saturation *= t.saturation;
+        clips = clips || e->clipsChildren();
+    }
+    painter.pushTint(tint);
+    for (UiElement* e : elements)
+        if (e->isLive()) e->draw(painter);
+    if (clips) painter.pushClip(elements.front()->screenRect());
+    for (const auto& child : object.children()) drawObject(*child, painter);
+    if (clips) painter.popClip();
+    painter.popTint();
+}
+
+void UiSystem::rebuild() {
+    list_.clear();
+    fonts_.setFrame(engine_->time().frameCount());
+    UiPainter painter(list_, shapes_, fonts_);
+    for (Canvas* c : sortedCanvases()) {
+        painter.setScale(c->scaleFactor());
+        drawObject(c->object(), painter);
+    }
+}
+
+void UiSystem::lateFrame() {
+    const auto mouse = input_->pointerPosition(InputSystem::kMousePointer);
+    hovered_ = mouse ? hitTest(*mouse) : nullptr;
+    rebuild();
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,113 @@
+#pragma once
+// The UI system: routes pointers to UI elements and draws every canvas into
+// one DrawList2D each frame.
+//
+// Step 0 (beginFrame): it takes the InputSystem's queued pointer changes,
+// in order, and delivers them:
+//   - a press goes to the topmost element under the pointer that takes
+//     pointers (UiElement::raycastTarget; hidden objects, disabled
+//     components and canvases that are disabled or do not receive pointers
+//     take nothing; clipped-away parts of scroll views neither); every live
+//     component on that element's object gets onPointerDown;
+//   - the element keeps that pointer until it is released: every move of it
+//     is an onDrag to that object (delta = movement since the previous drag
+//     event, the first since the press), even outside the element;
+//   - a press inside a scroll view on something that does not consume
+//     drags itself holds its drags back until the pointer has moved
+//     dragThreshold pixels, then hands them to the scroll view and makes
+//     the press ineligible for a click;
+//   - the release is an onPointerUp to the pressed object (and to the
+//     scroll view that took its drags), telling whether it ended over the
+//     pressed element; a cancelled pointer releases with no click.
+// Step 4 (lateFrame): it redraws all canvases in sort order into drawList().
+//
+// Add it after the InputSystem: engine.addSystem<UiSystem>(engine, input).
+#include <map>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Handle.h"
+#include "engine/math/Types.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiPainter.h"
+#include "engine/ui/UiTheme.h"
+
+namespace eng {
+class Engine;
+class InputSystem;
+class SceneObject;
+struct PointerInput;
+}  // namespace eng
+
+namespace eng::ui {
+
+class Canvas;
+class UiElement;
+
+class UiSystem : public EngineSystem {
+public:
+    UiSystem(Engine& engine, InputSystem& input, FontLibrary fonts = FontLibrary());
+    ~UiSystem() override;
+
+    void beginFrame() override;
+    void lateFrame() override;
+
+    // Rebuilds the draw list now (lateFrame does this every frame).
+    void rebuild();
+    const DrawList2D& drawList() const { return list_; }
+
+    UiTheme& theme() { return theme_; }
+    FontLibrary& fonts() { return fonts_; }
+    InputSystem& input() { return *input_; }
+
+    float dragThreshold = 10.0f;  // pixels
+
+    // The object of the topmost element under a screen point that takes
+    // pointers, or null.
+    SceneObject* hitTest(Vec2 screenPoint) const;
+    // Whether a pointer that can still click holds `object` pressed.
+    bool isPressed(const SceneObject& object) const;
+    // Whether the mouse hovers over `object` or something on it.
+    bool isHovered(const SceneObject& object) const;
+
+    // Canvas registration (Canvas does this when enabled and disabled).
+    long addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+
+private:
+    struct Track {
+        Handle<SceneObject> pressed;
+        Handle<SceneObject> dragTarget;
+        Handle<SceneObject> scrollView;  // the scroll view that may take the drag over
+        Vec2 pressPosition{0.0f};
+        Vec2 lastPosition{0.0f};
+        bool holdBack = false;  // drags wait for the threshold, then go to the scroll view
+        bool eligible = true;
+    };
+    struct HitEntry {
+        UiElement* element;
+        Rect clip;
+        bool clipped;
+        bool canvasReceives;
+    };
+
+    std::vector<Canvas*> sortedCanvases() const;
+    void collect(SceneObject& object, Rect clip, bool clipped, bool receives, std::vector<HitEntry>& out) const;
+    void drawObject(SceneObject& object, UiPainter& painter);
+    void handle(const PointerInput& in);
+    void release(int pointerId, Vec2 position, bool cancelled);
+
+    Engine* engine_;
+    InputSystem* input_;
+    FontLibrary fonts_;
+    ShapeCache shapes_;
+    UiTheme theme_;
+    DrawList2D list_;
+    std::vector<Handle<Canvas>> canvases_;
+    long canvasSerial_ = 0;
+    std::map<int, Track> tracks_;
+    Handle<SceneObject> hovered_;
+};
+
+}  // namespace eng::ui
