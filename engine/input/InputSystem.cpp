@@ -25,7 +25,7 @@ void InputSystem::queue(PointerInput::Kind kind, int pointerId, Vec2 position) {
 }
 
 void InputSystem::pointerDown(int pointerId, Vec2 position) {
-    if (held_.count(pointerId)) queue(PointerInput::Kind::Up, pointerId, held_[pointerId]);  // a lost release
+    if (held_.count(pointerId)) queue(PointerInput::Kind::Cancel, pointerId, held_[pointerId]);  // a lost release
     held_[pointerId] = position;
     if (pointerId == kMousePointer) mousePosition_ = position;
     queue(PointerInput::Kind::Down, pointerId, position);

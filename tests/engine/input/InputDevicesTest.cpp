@@ -36,6 +36,15 @@ TEST(InputDevicesTest, PointerChangesAreQueuedInOrderAndFocusLossCancelsThem) {
     EXPECT_EQ(events[3].kind, Kind::Cancel);
     EXPECT_EQ(events[3].pointerId, 0);
     EXPECT_TRUE(input.takePointerEvents().empty());
+
+    // A press of a pointer that is already down cancels the lost one (no click from it).
+    input.setFocus(true);
+    input.pointerDown(0, {1, 1});
+    input.pointerDown(0, {2, 2});
+    const auto again = input.takePointerEvents();
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(again[1].kind, Kind::Cancel);
+    EXPECT_EQ(again[2].kind, Kind::Down);
 }
 
 SDL_Event keyEvent(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
