@@ -1,0 +1,13 @@
+#pragma once
+// The level selection screen. Its current mode is a static that the saved
+// state and the level controller read; no operation moves it from 0.
+#include "engine/core/Component.h"
+
+namespace meta {
+
+class LevelSelection : public eng::Component {
+public:
+    static inline int Mode = 0;
+};
+
+}  // namespace meta
