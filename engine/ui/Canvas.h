@@ -3,7 +3,8 @@
 // all (disable the component or deactivate its object to hide everything on
 // it; a hidden canvas takes no pointer events). Canvases draw in ascending
 // sort order (equal orders in the order they were enabled); the highest
-// one is on top and is asked first for pointer hits.
+// one is on top and is asked first for pointer hits. A canvas below another
+// canvas's object is drawn in its own order, not as part of the outer tree.
 //
 // Scaling: ConstantPixelSize uses `scale` (times the screen's dpiScale);
 // ScaleWithScreenSize fits the reference resolution to the screen, blending

@@ -35,6 +35,13 @@ std::vector<UiElement*> elementsOf(const SceneObject& object) {
     return out;
 }
 
+// A child object that carries its own canvas is drawn and hit-tested as
+// that canvas, in its own sort order, not as part of its parent's tree.
+bool ownCanvas(const SceneObject& object) {
+    const Canvas* c = object.getComponent<Canvas>();
+    return c != nullptr;
+}
+
 template <class F>
 void deliver(SceneObject* object, F&& f) {
     if (object && object->activeInHierarchy()) object->forEachLiveComponent(f);
@@ -85,7 +92,8 @@ void UiSystem::collect(SceneObject& object, Rect clip, bool clipped, bool receiv
         clip = clipped ? intersect(clip, mine) : mine;
         clipped = true;
     }
-    for (const auto& child : object.children()) collect(*child, clip, clipped, receives, out);
+    for (const auto& child : object.children())
+        if (!ownCanvas(*child)) collect(*child, clip, clipped, receives, out);
 }
 
 SceneObject* UiSystem::hitTest(Vec2 p) const {
@@ -210,7 +218,8 @@ void UiSystem::drawObject(SceneObject& object, UiPainter& painter) {
     for (UiElement* e : elements)
         if (e->isLive()) e->draw(painter);
     if (clips) painter.pushClip(elements.front()->screenRect());
-    for (const auto& child : object.children()) drawObject(*child, painter);
+    for (const auto& child : object.children())
+        if (!ownCanvas(*child)) drawObject(*child, painter);
     if (clips) painter.popClip();
     painter.popTint();
 }

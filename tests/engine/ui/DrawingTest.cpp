@@ -102,6 +102,20 @@ TEST_F(DrawingTest, CanvasesDrawInSortOrderAndAHiddenOneDrawsNothing) {
     canvas->object().setActive(false);
     step();
     EXPECT_EQ(order(), "BR");
+
+    // A canvas nested under another draws once, in its own order.
+    canvas->object().setActive(true);
+    Canvas& nested = *[&] {
+        SceneObject& o = bottom.object().createChild("Nested");
+        o.addComponent<RectLayout>();
+        Canvas& c = o.addComponent<Canvas>();
+        c.sortOrder = 20;
+        return &c;
+    }();
+    RectLayout& r = makeElement(nested.object(), "Box", {0, 0}, {0, 0}, {100, 100});
+    r.object().addComponent<Image>().color = {0, 1, 0, 1};
+    step();
+    EXPECT_EQ(order(), "BGRG");
 }
 
 TEST_F(DrawingTest, ANonPressableButtonIsDrawnGreyedAndFaded) {
