@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
@@ -9,6 +11,33 @@ Camera* Camera::main(Engine& engine) {
     for (SceneObject* o : engine.scenes().findAllWithTag(kMainCameraTag))
         if (Camera* c = o->getComponent<Camera>(); c && c->isLive()) return c;
     return nullptr;
+}
+
+float aspectOf(const ScreenSize& screen) {
+    return screen.width > 0 && screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height)
+                                                 : 1.0f;
+}
+
+Mat4 Camera::viewMatrix() const {
+    const Placement& p = placement();
+    const Mat4 pose = glm::translate(Mat4(1.0f), p.position()) * glm::mat4_cast(p.rotation());
+    return glm::inverse(pose);
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+    // GLM_FORCE_LEFT_HANDED: a left-handed perspective, +z into the screen.
+    return glm::perspective(fieldOfView_ * kDeg2Rad, aspect, nearClip_, farClip_);
+}
+
+Mat4 Camera::viewProjection(const ScreenSize& screen) const { return projectionMatrix(aspectOf(screen)) * viewMatrix(); }
+
+Vec3 Camera::worldToScreenPoint(Vec3 world, const ScreenSize& screen) const {
+    const Vec4 viewPos = viewMatrix() * Vec4(world, 1.0f);
+    const Vec4 clip = projectionMatrix(aspectOf(screen)) * viewPos;
+    if (clip.w == 0.0f) return {0.0f, 0.0f, viewPos.z};
+    const Vec3 ndc = Vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(screen.width),
+            (ndc.y * 0.5f + 0.5f) * static_cast<float>(screen.height), viewPos.z};
 }
 
 }  // namespace eng

@@ -1,0 +1,641 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Placement.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuCache.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralTextures.h"
+#include "engine/render/SceneWalk.h"
+#include "engine/render/Sky.h"
+#include "engine/render/Window.h"
+
+namespace eng {
+
+namespace {
+
+constexpr std::uint64_t kTextureIdleFrames = 600;
+constexpr std::uint64_t kSweepEvery = 120;
+
+Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+// The six planes of a view-projection, pointing inward (GL clip space).
+struct Frustum {
+    Vec4 planes[6];
+
+    explicit Frustum(const Mat4& m) {
+        auto row = [&m](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+        for (Vec4& p : planes) {
+            const float len = glm::length(Vec3(p));
+            if (len > 0.0f) p /= len;
+        }
+    }
+    bool intersects(Vec3 c, float r) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+struct LitProgram {
+    GlProgram program;
+    GLint model, viewProj, normalMatrix, uvTransform, tex, color, lit, additive, toLight, lightColor, ambientSky,
+        ambientGround, cameraPos, fogColor, fogParams;
+    void locate() {
+        const GlProgram& p = program;
+        model = p.uniform("u_model");
+        viewProj = p.uniform("u_viewProj");
+        normalMatrix = p.uniform("u_normalMatrix");
+        uvTransform = p.uniform("u_uvTransform");
+        tex = p.uniform("u_tex");
+        color = p.uniform("u_color");
+        lit = p.uniform("u_lit");
+        additive = p.uniform("u_additive");
+        toLight = p.uniform("u_toLight");
+        lightColor = p.uniform("u_lightColor");
+        ambientSky = p.uniform("u_ambientSky");
+        ambientGround = p.uniform("u_ambientGround");
+        cameraPos = p.uniform("u_cameraPos");
+        fogColor = p.uniform("u_fogColor");
+        fogParams = p.uniform("u_fogParams");
+    }
+};
+
+struct FxProgram {
+    GlProgram program;
+    GLint viewProj, uvTransform, tex, color, additive, cameraPos, fogColor, fogParams;
+    void locate() {
+        const GlProgram& p = program;
+        viewProj = p.uniform("u_viewProj");
+        uvTransform = p.uniform("u_uvTransform");
+        tex = p.uniform("u_tex");
+        color = p.uniform("u_color");
+        additive = p.uniform("u_additive");
+        cameraPos = p.uniform("u_cameraPos");
+        fogColor = p.uniform("u_fogColor");
+        fogParams = p.uniform("u_fogParams");
+    }
+};
+
+struct SkyProgram {
+    GlProgram program;
+    GLint invViewProjRot, rotation, cloudCover, sunSize, zenith, horizon, fogColor, toSun, sunColor, cloudColor;
+    void locate() {
+        const GlProgram& p = program;
+        invViewProjRot = p.uniform("u_invViewProjRot");
+        rotation = p.uniform("u_rotation");
+        cloudCover = p.uniform("u_cloudCover");
+        sunSize = p.uniform("u_sunSize");
+        zenith = p.uniform("u_zenith");
+        horizon = p.uniform("u_horizon");
+        fogColor = p.uniform("u_fogColor");
+        toSun = p.uniform("u_toSun");
+        sunColor = p.uniform("u_sunColor");
+        cloudColor = p.uniform("u_cloudColor");
+    }
+};
+
+struct OverlayProgram {
+    GlProgram program;
+    GLint screen, tex;
+    void locate() {
+        screen = program.uniform("u_screen");
+        tex = program.uniform("u_tex");
+    }
+};
+
+struct MeshDraw {
+    MeshRenderer* renderer;
+    Mat4 model;
+    float distance;
+};
+
+struct Overlay {
+    const DrawList2D* list;
+    int order;
+    std::uint64_t sequence;
+};
+
+struct Screenshot {
+    std::string path;
+    std::function<void(bool)> done;
+};
+
+Vec4 fogParams(const FogSettings& fog, bool enabled) {
+    const float mode = !enabled ? 0.0f : static_cast<float>(static_cast<int>(fog.mode));
+    return {mode, fog.start, fog.end, fog.density};
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    Engine* engine;
+    std::shared_ptr<GlContext> context;  // first member: outlives every GL object below
+    const GlApi& gl;
+    LitProgram lit{};
+    FxProgram fx{};
+    SkyProgram sky{};
+    OverlayProgram overlay{};
+    GlObject skyVao, fxVao, fxVbo, fxIbo;
+    GlObject samplers[4];  // [repeat?2:0 + smooth?1:0]
+    std::shared_ptr<Image> white = ProceduralTextures::white();
+    MeshCache meshes;
+    TextureCache textures;
+    std::vector<Overlay> overlays;
+    std::uint64_t overlaySequence = 0;
+    std::vector<Screenshot> screenshots;
+    EnvironmentSettings defaults;
+    RenderStats stats;
+    std::uint64_t frame = 0;
+
+    // Per-frame scratch, kept to reuse the allocations.
+    std::vector<MeshDraw> opaque, transparent;
+    std::vector<LineRenderer*> lines;
+    std::vector<ParticleSystem*> particles;
+    FxGeometry geometry;
+
+    Impl(Engine& e, std::shared_ptr<GlContext> ctx)
+        : engine(&e), context(std::move(ctx)), gl(context->gl()), meshes(gl), textures(gl) {}
+
+    bool init(std::string* error);
+    void draw();
+    void drawScene(Camera& camera, int width, int height);
+    void drawMeshes(std::vector<MeshDraw>& draws, const Mat4& viewProj, Vec3 cameraPos, const EnvironmentSettings& env,
+                    Vec3 toLight, Vec3 lightColor);
+    void drawSky(Sky& sky, const Camera& camera, float aspect, const EnvironmentSettings& env, Vec3 toLight);
+    void drawFx(const Material& material, const Mat4& viewProj, Vec3 cameraPos, const EnvironmentSettings& env);
+    void drawOverlays(int width, int height);
+    void takeScreenshots(int width, int height);
+
+    void applyBlend(BlendMode mode);
+    void bindTexture(const Material& material, GLint uniform);
+    GLuint sampler(bool repeat, bool smooth) const { return samplers[(repeat ? 2 : 0) + (smooth ? 1 : 0)].id(); }
+    void uploadGeometry();
+    Image read(int width, int height) const;
+    void drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(context->window(), &w, &h); }
+};
+
+bool Renderer::Impl::init(std::string* error) {
+    auto build = [&](const ShaderBodies& bodies, GlProgram& out, const char* name) {
+        std::string why;
+        out = GlProgram::build(gl, shaderSource(GlslDialect::Desktop330, bodies.vertex),
+                               shaderSource(GlslDialect::Desktop330, bodies.fragment), &why);
+        if (!out) {
+            const std::string message = std::string("the ") + name + " shader does not build: " + why;
+            Log::error("RENDER: {}", message);
+            if (error) *error = message;
+            return false;
+        }
+        return true;
+    };
+    if (!build(shaders::lit(), lit.program, "mesh") || !build(shaders::fx(), fx.program, "effect") ||
+        !build(shaders::sky(), sky.program, "sky") || !build(shaders::overlay(), overlay.program, "overlay"))
+        return false;
+    lit.locate();
+    fx.locate();
+    sky.locate();
+    overlay.locate();
+
+    skyVao = GlObject::vertexArray(gl);
+    fxVao = GlObject::vertexArray(gl);
+    fxVbo = GlObject::buffer(gl);
+    fxIbo = GlObject::buffer(gl);
+    gl.BindVertexArray(fxVao.id());
+    gl.BindBuffer(GL_ARRAY_BUFFER, fxVbo.id());
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, fxIbo.id());
+    const auto stride = static_cast<GLsizei>(sizeof(FxVertex));
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FxVertex, position)));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FxVertex, color)));
+    gl.EnableVertexAttribArray(3);
+    gl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FxVertex, uv)));
+    gl.BindVertexArray(0);
+
+    for (int i = 0; i < 4; ++i) {
+        const bool repeat = i >= 2, smooth = (i & 1) != 0;
+        samplers[i] = GlObject::sampler(gl);
+        const GLuint s = samplers[i].id();
+        const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        gl.SamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+        gl.SamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+        gl.SamplerParameteri(s, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+        // Repeating (material) textures have mip chains; overlay ones do not.
+        gl.SamplerParameteri(s, GL_TEXTURE_MIN_FILTER,
+                             repeat ? (smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                    : (smooth ? GL_LINEAR : GL_NEAREST));
+    }
+
+    for (GLuint program : {lit.program.id(), fx.program.id(), overlay.program.id()}) {
+        gl.UseProgram(program);
+        gl.Uniform1i(gl.GetUniformLocation(program, "u_tex"), 0);
+    }
+    gl.UseProgram(0);
+    return true;
+}
+
+void Renderer::Impl::applyBlend(BlendMode mode) {
+    if (mode == BlendMode::Opaque) {
+        gl.Disable(GL_BLEND);
+        return;
+    }
+    gl.Enable(GL_BLEND);
+    if (mode == BlendMode::Additive)
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer::Impl::bindTexture(const Material& material, GLint) {
+    gl.ActiveTexture(GL_TEXTURE0);
+    const std::shared_ptr<Image>& image = material.mainTexture();
+    GLuint id = image ? textures.get(image, true, frame) : 0;
+    bool smooth = image ? image->smooth : true;
+    if (!id) {
+        id = textures.get(white, true, frame);
+        smooth = false;
+    }
+    gl.BindTexture(GL_TEXTURE_2D, id);
+    gl.BindSampler(0, sampler(true, smooth));
+}
+
+void Renderer::Impl::draw() {
+    ++frame;
+    stats = {};
+    int width = 0, height = 0;
+    drawableSize(width, height);
+    if (width <= 0 || height <= 0) return;
+    gl.Viewport(0, 0, width, height);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.DepthMask(GL_TRUE);
+
+    Camera* camera = Camera::main(*engine);
+    if (camera) {
+        drawScene(*camera, width, height);
+    } else {
+        gl.ClearColor(0.08f, 0.09f, 0.12f, 1.0f);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    drawOverlays(width, height);
+    takeScreenshots(width, height);
+    gl.BindVertexArray(0);
+    gl.UseProgram(0);
+
+    if (frame % kSweepEvery == 0) {
+        meshes.sweep();
+        textures.sweep(frame, kTextureIdleFrames);
+    }
+}
+
+void Renderer::Impl::drawScene(Camera& camera, int width, int height) {
+    const EnvironmentSettings& env = [this]() -> const EnvironmentSettings& {
+        RenderEnvironment* e = RenderEnvironment::find(*engine);
+        return e ? e->settings() : defaults;
+    }();
+    DirectionalLight* light = DirectionalLight::main(*engine);
+    const Vec3 toLight = light ? -normalized(light->direction()) : normalized(Vec3(-0.35f, 0.8f, -0.45f));
+    const Vec3 lightColor = light ? rgb(light->color()) * light->intensity() : Vec3(1.0f);
+    Sky* sky = Sky::find(*engine);
+
+    const Color clear = sky ? env.fog.color : camera.background();
+    gl.ClearColor(clear.r, clear.g, clear.b, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const Mat4 view = camera.viewMatrix();
+    const Mat4 viewProj = camera.projectionMatrix(aspect) * view;
+    const Vec3 cameraPos = camera.placement().position();
+    const Vec3 cameraRight = camera.placement().right();
+    const Vec3 cameraUp = camera.placement().up();
+    const Frustum frustum(viewProj);
+
+    // Gather what is live this frame.
+    opaque.clear();
+    transparent.clear();
+    lines.clear();
+    particles.clear();
+    forEachLive<Renderable>(*engine, [&](Renderable& r) {
+        if (!r.material()) return true;
+        switch (r.renderKind()) {
+            case Renderable::Kind::Mesh: {
+                auto& mr = static_cast<MeshRenderer&>(r);
+                if (!mr.mesh()) break;
+                const GpuMesh& gpu = meshes.get(mr.mesh(), frame);
+                if (gpu.indexCount == 0) break;
+                const Mat4 model = mr.placement().localToWorld();
+                const Vec3 center = Vec3(model * Vec4(gpu.center, 1.0f));
+                const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                              glm::length(Vec3(model[2]))});
+                if (!frustum.intersects(center, gpu.radius * scale)) {
+                    ++stats.meshesCulled;
+                    break;
+                }
+                const MeshDraw d{&mr, model, magnitude(center - cameraPos)};
+                (r.material()->blend() == BlendMode::Opaque ? opaque : transparent).push_back(d);
+                break;
+            }
+            case Renderable::Kind::Line:
+                lines.push_back(&static_cast<LineRenderer&>(r));
+                break;
+            case Renderable::Kind::Particles:
+                if (static_cast<ParticleSystem&>(r).aliveCount() > 0) particles.push_back(&static_cast<ParticleSystem&>(r));
+                break;
+        }
+        return true;
+    });
+
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LESS);
+    gl.FrontFace(GL_CW);
+    gl.CullFace(GL_BACK);
+    gl.DepthMask(GL_TRUE);
+    drawMeshes(opaque, viewProj, cameraPos, env, toLight, lightColor);
+
+    if (sky) drawSky(*sky, camera, aspect, env, toLight);
+
+    gl.DepthFunc(GL_LESS);
+    gl.DepthMask(GL_FALSE);
+    std::sort(transparent.begin(), transparent.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+    drawMeshes(transparent, viewProj, cameraPos, env, toLight, lightColor);
+
+    for (LineRenderer* line : lines) {
+        geometry.clear();
+        line->buildRibbon(cameraPos, geometry);
+        if (geometry.indices.empty()) continue;
+        ++stats.lines;
+        drawFx(*line->material(), viewProj, cameraPos, env);
+    }
+    for (ParticleSystem* system : particles) {
+        geometry.clear();
+        system->buildQuads(cameraRight, cameraUp, geometry);
+        stats.particles += static_cast<int>(system->aliveCount());
+        drawFx(*system->material(), viewProj, cameraPos, env);
+    }
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_BLEND);
+}
+
+void Renderer::Impl::drawMeshes(std::vector<MeshDraw>& draws, const Mat4& viewProj, Vec3 cameraPos,
+                                const EnvironmentSettings& env, Vec3 toLight, Vec3 lightColor) {
+    if (draws.empty()) return;
+    gl.UseProgram(lit.program.id());
+    gl.UniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl.Uniform3f(lit.toLight, toLight.x, toLight.y, toLight.z);
+    gl.Uniform3f(lit.lightColor, lightColor.x, lightColor.y, lightColor.z);
+    gl.Uniform3f(lit.ambientSky, env.ambientSky.r, env.ambientSky.g, env.ambientSky.b);
+    gl.Uniform3f(lit.ambientGround, env.ambientGround.r, env.ambientGround.g, env.ambientGround.b);
+    gl.Uniform3f(lit.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
+    gl.Uniform3f(lit.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
+    for (const MeshDraw& d : draws) {
+        const Material& m = *d.renderer->material();
+        const GpuMesh& gpu = meshes.get(d.renderer->mesh(), frame);
+        applyBlend(m.blend());
+        if (m.doubleSided())
+            gl.Disable(GL_CULL_FACE);
+        else
+            gl.Enable(GL_CULL_FACE);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        gl.UniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(d.model));
+        gl.UniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        const Vec2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
+        gl.Uniform4f(lit.uvTransform, scale.x, scale.y, offset.x, offset.y);
+        const Color c = m.color();
+        gl.Uniform4f(lit.color, c.r, c.g, c.b, c.a);
+        gl.Uniform1f(lit.lit, m.shading() == Shading::Lit ? 1.0f : 0.0f);
+        gl.Uniform1f(lit.additive, m.blend() == BlendMode::Additive ? 1.0f : 0.0f);
+        const Vec4 fog = fogParams(env.fog, m.fogged());
+        gl.Uniform4f(lit.fogParams, fog.x, fog.y, fog.z, fog.w);
+        bindTexture(m, lit.tex);
+        gl.BindVertexArray(gpu.vertexArray.id());
+        gl.DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        ++stats.meshesDrawn;
+        stats.triangles += static_cast<std::size_t>(gpu.indexCount / 3);
+    }
+}
+
+void Renderer::Impl::drawSky(Sky& s, const Camera& camera, float aspect, const EnvironmentSettings& env, Vec3 toLight) {
+    const Material& m = *s.material();
+    const Mat4 rotationOnly = Mat4(glm::mat3(camera.viewMatrix()));
+    const Mat4 inv = glm::inverse(camera.projectionMatrix(aspect) * rotationOnly);
+    gl.UseProgram(sky.program.id());
+    gl.UniformMatrix4fv(sky.invViewProjRot, 1, GL_FALSE, glm::value_ptr(inv));
+    gl.Uniform1f(sky.rotation, m.getFloat(Sky::kRotation) * kDeg2Rad);
+    gl.Uniform1f(sky.cloudCover, m.getFloat(Sky::kCloudCover, 0.45f));
+    gl.Uniform1f(sky.sunSize, s.sunSize);
+    gl.Uniform3f(sky.zenith, s.zenith.r, s.zenith.g, s.zenith.b);
+    gl.Uniform3f(sky.horizon, s.horizon.r, s.horizon.g, s.horizon.b);
+    gl.Uniform3f(sky.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
+    gl.Uniform3f(sky.toSun, toLight.x, toLight.y, toLight.z);
+    gl.Uniform3f(sky.sunColor, s.sunColor.r, s.sunColor.g, s.sunColor.b);
+    gl.Uniform3f(sky.cloudColor, s.cloudColor.r, s.cloudColor.g, s.cloudColor.b);
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_BLEND);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_FALSE);
+    gl.BindVertexArray(skyVao.id());
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    gl.DepthMask(GL_TRUE);
+    gl.DepthFunc(GL_LESS);
+}
+
+void Renderer::Impl::uploadGeometry() {
+    gl.BindVertexArray(fxVao.id());
+    gl.BindBuffer(GL_ARRAY_BUFFER, fxVbo.id());
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(FxVertex)),
+                  geometry.vertices.data(), GL_STREAM_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint32_t)),
+                  geometry.indices.data(), GL_STREAM_DRAW);
+}
+
+void Renderer::Impl::drawFx(const Material& m, const Mat4& viewProj, Vec3 cameraPos, const EnvironmentSettings& env) {
+    if (geometry.indices.empty()) return;
+    gl.UseProgram(fx.program.id());
+    gl.UniformMatrix4fv(fx.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl.Uniform3f(fx.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
+    gl.Uniform3f(fx.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
+    const Vec4 fog = fogParams(env.fog, m.fogged());
+    gl.Uniform4f(fx.fogParams, fog.x, fog.y, fog.z, fog.w);
+    const Vec2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
+    gl.Uniform4f(fx.uvTransform, scale.x, scale.y, offset.x, offset.y);
+    const Color c = m.color();
+    gl.Uniform4f(fx.color, c.r, c.g, c.b, c.a);
+    gl.Uniform1f(fx.additive, m.blend() == BlendMode::Additive ? 1.0f : 0.0f);
+    applyBlend(m.blend() == BlendMode::Opaque ? BlendMode::Transparent : m.blend());
+    if (m.doubleSided())
+        gl.Disable(GL_CULL_FACE);
+    else
+        gl.Enable(GL_CULL_FACE);
+    bindTexture(m, fx.tex);
+    uploadGeometry();
+    gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry.indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+}
+
+void Renderer::Impl::drawOverlays(int width, int height) {
+    if (overlays.empty()) return;
+    std::vector<Overlay> ordered = overlays;
+    std::sort(ordered.begin(), ordered.end(), [](const Overlay& a, const Overlay& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.DepthMask(GL_FALSE);
+    applyBlend(BlendMode::Transparent);
+    gl.UseProgram(overlay.program.id());
+    gl.Uniform2f(overlay.screen, static_cast<float>(width), static_cast<float>(height));
+    gl.ActiveTexture(GL_TEXTURE0);
+
+    // Consecutive quads with the same texture and clip go in one draw.
+    struct Batch {
+        GLuint texture;
+        bool smooth;
+        Rect clip;
+    };
+    auto sameClip = [](const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+    auto flush = [&](const Batch& batch) {
+        if (geometry.vertices.empty()) return;
+        if (batch.clip.w > 0.0f) {
+            gl.Enable(GL_SCISSOR_TEST);
+            const int x0 = static_cast<int>(std::floor(batch.clip.x));
+            const int y0 = static_cast<int>(std::floor(batch.clip.y));
+            const int x1 = static_cast<int>(std::ceil(batch.clip.x + batch.clip.w));
+            const int y1 = static_cast<int>(std::ceil(batch.clip.y + batch.clip.h));
+            gl.Scissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        } else {
+            gl.Disable(GL_SCISSOR_TEST);
+        }
+        gl.BindTexture(GL_TEXTURE_2D, batch.texture);
+        gl.BindSampler(0, sampler(false, batch.smooth));
+        uploadGeometry();
+        gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry.indices.size()), GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        geometry.clear();
+    };
+
+    geometry.clear();
+    const GLuint whiteId = textures.get(white, false, frame);
+    std::optional<Batch> current;
+    for (const Overlay& o : ordered)
+        for (const DrawQuad& q : o.list->quads()) {
+            GLuint tex = q.image ? textures.get(*q.image, false, frame) : 0;
+            const bool smooth = q.image && tex ? q.image->smooth : false;
+            if (!tex) tex = whiteId;
+            if (current && (current->texture != tex || current->smooth != smooth || !sameClip(current->clip, q.clip))) {
+                flush(*current);
+                current.reset();
+            }
+            if (!current) current = Batch{tex, smooth, q.clip};
+            const auto base = static_cast<std::uint32_t>(geometry.vertices.size());
+            const Rect& r = q.rect;
+            const Rect& uv = q.uv;
+            geometry.vertices.push_back({{r.x, r.y, 0}, q.color, {uv.x, uv.y}});
+            geometry.vertices.push_back({{r.x, r.y + r.h, 0}, q.color, {uv.x, uv.y + uv.h}});
+            geometry.vertices.push_back({{r.x + r.w, r.y + r.h, 0}, q.color, {uv.x + uv.w, uv.y + uv.h}});
+            geometry.vertices.push_back({{r.x + r.w, r.y, 0}, q.color, {uv.x + uv.w, uv.y}});
+            geometry.indices.insert(geometry.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            ++stats.overlayQuads;
+        }
+    if (current) flush(*current);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Disable(GL_BLEND);
+    gl.DepthMask(GL_TRUE);
+}
+
+Image Renderer::Impl::read(int width, int height) const {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+void Renderer::Impl::takeScreenshots(int width, int height) {
+    if (screenshots.empty()) return;
+    const Image image = read(width, height);
+    std::vector<Screenshot> pending = std::move(screenshots);
+    screenshots.clear();
+    for (Screenshot& s : pending) {
+        const bool ok = writePng(s.path, image);
+        if (ok) Log::debug("RENDER: screenshot saved to {}", s.path);
+        if (s.done) s.done(ok);
+    }
+}
+
+// ---- Renderer ----
+
+std::optional<Renderer> Renderer::create(Engine& engine, const Window& window, std::string* error) {
+    auto impl = std::make_unique<Impl>(engine, window.context());
+    if (!impl->init(error)) return std::nullopt;
+    return Renderer(std::move(impl));
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::Renderer(Renderer&&) noexcept = default;
+Renderer::~Renderer() = default;
+
+void Renderer::render() {
+    drawFrame();
+    impl_->context->swap();
+}
+
+void Renderer::drawFrame() { impl_->draw(); }
+
+void Renderer::addOverlay(const DrawList2D* list, int order) {
+    if (!list) return;
+    removeOverlay(list);
+    impl_->overlays.push_back({list, order, impl_->overlaySequence++});
+}
+
+void Renderer::removeOverlay(const DrawList2D* list) {
+    std::erase_if(impl_->overlays, [list](const Overlay& o) { return o.list == list; });
+}
+
+void Renderer::requestScreenshot(std::string path, std::function<void(bool)> done) {
+    impl_->screenshots.push_back({std::move(path), std::move(done)});
+}
+
+bool Renderer::screenshotPending() const { return !impl_->screenshots.empty(); }
+
+Image Renderer::readPixels() const {
+    int w = 0, h = 0;
+    impl_->drawableSize(w, h);
+    return impl_->read(w, h);
+}
+
+EnvironmentSettings& Renderer::defaultEnvironment() { return impl_->defaults; }
+
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+bool Renderer::compiles(GlslDialect dialect, const ShaderBodies& bodies, std::string* error) const {
+    const GlProgram p = GlProgram::build(impl_->gl, shaderSource(dialect, bodies.vertex),
+                                         shaderSource(dialect, bodies.fragment), error);
+    return static_cast<bool>(p);
+}
+
+}  // namespace eng

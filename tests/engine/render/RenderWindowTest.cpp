@@ -1,0 +1,287 @@
+// Windowed renderer tests: they open a real window with a GL context (run
+// them under xvfb-run) and skip when no display can be opened. The demo scene
+// is drawn and its screenshot checked: not blank, sky above ground, the check
+// point ring where the camera's matrices put it; then overlays, the sky's
+// rotation, window events and the ES dialect of the shaders.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "content/demo/DemoScene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sky.h"
+#include "engine/render/Window.h"
+
+namespace eng {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+struct Rgb {
+    float r, g, b;
+};
+
+Rgb pixel(const Image& img, int x, int y) {  // y from the bottom
+    x = std::clamp(x, 0, img.width - 1);
+    y = std::clamp(y, 0, img.height - 1);
+    const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+}
+
+Rgb rowsAverage(const Image& img, int y0, int y1) {
+    Rgb sum{0, 0, 0};
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < img.width; ++x, ++n) {
+            const Rgb p = pixel(img, x, y);
+            sum = {sum.r + p.r, sum.g + p.g, sum.b + p.b};
+        }
+    return {sum.r / n, sum.g / n, sum.b / n};
+}
+
+// The rings' orange, lit or in shade.
+bool ringColored(Rgb p) { return p.r > 0.35f && p.r > p.g + 0.12f && p.g > p.b + 0.05f; }
+
+Image loadPng(const std::string& path) {
+    Image img;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) return img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)  // file rows top to bottom, image rows bottom to top
+        std::copy_n(data + static_cast<std::size_t>(h - 1 - y) * w * 4, static_cast<std::size_t>(w) * 4,
+                    img.rgba.begin() + static_cast<std::ptrdiff_t>(y) * w * 4);
+    stbi_image_free(data);
+    return img;
+}
+
+class RenderWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EngineConfig config;
+        config.clock = std::make_unique<FakeClock>();
+        config.headless = false;
+        engine = std::make_unique<Engine>(std::move(config));
+        WindowConfig wc;
+        wc.title = "Skyrace render test";
+        wc.width = kWidth;
+        wc.height = kHeight;
+        wc.vsync = false;
+        wc.msaaSamples = 4;
+        std::string error;
+        auto opened = Window::open(*engine, wc, &error);
+        if (!opened) GTEST_SKIP() << "no window: " << error;
+        window = &engine->addSystem<Window>(std::move(*opened));
+        auto made = Renderer::create(*engine, *window, &error);
+        ASSERT_TRUE(made) << error;
+        renderer = &engine->addSystem<Renderer>(std::move(*made));
+        scene = &engine->scenes().createActiveScene("Render Test");
+    }
+
+    void frames(int n) { engine->run(n, 1.0 / 60.0); }
+
+    std::unique_ptr<Engine> engine;
+    Window* window = nullptr;
+    Renderer* renderer = nullptr;
+    Scene* scene = nullptr;
+};
+
+TEST_F(RenderWindowTest, DemoSceneScreenshotShowsSkyGroundRingParticlesAndLine) {
+    content::buildDemoScene(*scene);
+    frames(59);  // the exhaust has smoked for a second by the 60th
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "skyrace_demo.png").string();
+    std::filesystem::remove(path);
+    bool saved = false;
+    renderer->requestScreenshot(path, [&](bool ok) { saved = ok; });
+    frames(1);
+    ASSERT_TRUE(saved);
+    ASSERT_FALSE(renderer->screenshotPending());
+    std::cout << "screenshot: " << path << "\n";
+
+    const Image img = loadPng(path);
+    ASSERT_EQ(img.width, engine->screen().width);
+    ASSERT_EQ(img.height, engine->screen().height);
+
+    // What was drawn: the scene's pieces all reached the screen.
+    const RenderStats& stats = renderer->stats();
+    EXPECT_GT(stats.meshesDrawn, 10);
+    EXPECT_EQ(stats.lines, 1);
+    EXPECT_GT(stats.particles, 20);
+
+    // Not blank: many distinct colours.
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4 * 7)
+        colours.insert(img.rgba[i] << 16 | img.rgba[i + 1] << 8 | img.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 500u);
+
+    // Sky above (blue wins), ground below (green wins over blue).
+    const Rgb top = rowsAverage(img, img.height * 9 / 10, img.height);
+    const Rgb bottom = rowsAverage(img, 0, img.height / 10);
+    EXPECT_GT(top.b, top.r + 0.15f) << top.r << " " << top.g << " " << top.b;
+    EXPECT_GT(bottom.g, bottom.b + 0.1f) << bottom.r << " " << bottom.g << " " << bottom.b;
+
+    // The nearest ring where the camera puts it: its rim is ring-coloured all
+    // round, its hole is not.
+    SceneObject* ringObject = scene->find(content::kDemoRingName);
+    ASSERT_NE(ringObject, nullptr);
+    const Camera* camera = Camera::main(*engine);
+    ASSERT_NE(camera, nullptr);
+    const Placement& ring = ringObject->placement();
+    const Vec3 centre = camera->worldToScreenPoint(ring.position(), engine->screen());
+    ASSERT_GT(centre.z, 0.0f);
+    EXPECT_FALSE(ringColored(pixel(img, static_cast<int>(centre.x), static_cast<int>(centre.y))));
+    int rimHits = 0;
+    const int rimPoints = 12;
+    for (int i = 0; i < rimPoints; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / rimPoints;
+        const Vec3 local{content::kDemoRingRadius * std::cos(a), content::kDemoRingRadius * std::sin(a), 0.0f};
+        const Vec3 s = camera->worldToScreenPoint(ring.transformPoint(local), engine->screen());
+        bool hit = false;
+        for (int dy = -1; dy <= 1 && !hit; ++dy)
+            for (int dx = -1; dx <= 1 && !hit; ++dx)
+                hit = ringColored(pixel(img, static_cast<int>(s.x) + dx, static_cast<int>(s.y) + dy));
+        rimHits += hit ? 1 : 0;
+    }
+    EXPECT_GE(rimHits, rimPoints - 1);
+}
+
+double meanDifference(const Image& x, const Image& y, int rowFrom, int rowTo) {
+    double sum = 0;
+    int n = 0;
+    for (int row = rowFrom; row < rowTo; ++row)
+        for (int col = 0; col < x.width; ++col, ++n) {
+            const Rgb p = pixel(x, col, row), q = pixel(y, col, row);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    return sum / n;
+}
+
+TEST_F(RenderWindowTest, SkyRotationAndLineOffsetMoveWhatIsDrawn) {
+    content::buildDemoScene(*scene);
+    frames(2);
+    auto sky = Sky::sceneMaterial(*engine);
+    ASSERT_TRUE(sky);
+    auto* line = scene->find(content::kDemoCourseLineName)->getComponent<LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    auto grab = [&](float degrees, float offset) {
+        sky->setFloat(Sky::kRotation, degrees);
+        line->material()->setMainTextureOffset({offset, 0.0f});
+        renderer->drawFrame();  // draws without stepping: only the changed property differs
+        return renderer->readPixels();
+    };
+    const Image a = grab(0.0f, 0.0f);
+    const int h = a.height;
+    EXPECT_LT(meanDifference(a, grab(0.0f, 0.0f), 0, h), 1e-6);  // drawing is repeatable
+    // The top quarter is all sky: turning it moves the clouds there.
+    EXPECT_GT(meanDifference(a, grab(40.0f, 0.0f), h * 3 / 4, h), 0.02);
+    // Half an arrow tile along moves the arrows; the sky stays.
+    const Image shifted = grab(0.0f, 0.5f);
+    EXPECT_GT(meanDifference(a, shifted, 0, h), 1e-3);
+    EXPECT_LT(meanDifference(a, shifted, h * 3 / 4, h), 1e-6);
+}
+
+TEST_F(RenderWindowTest, OverlaysDrawInOrderClippedAndReuploadChangedImages) {
+    // No camera: the overlays alone on the plain background.
+    auto image = std::make_shared<Image>();
+    image->width = 2;
+    image->height = 2;
+    image->rgba.assign(16, 0);
+    for (int i = 0; i < 4; ++i) image->rgba[static_cast<std::size_t>(i) * 4 + 1] = image->rgba[i * 4 + 3] = 255;  // green
+    DrawList2D under, over;
+    under.addRect({100, 100, 200, 100}, {1, 0, 0, 1});    // red, order 2
+    over.addRect({150, 100, 200, 100}, {0, 0, 1, 0.5f});  // half-transparent blue, order 5
+    over.pushClip({0, 0, 100, 100});
+    over.addImage({0, 0, 200, 200}, *image);  // green, clipped to the bottom-left 100 x 100
+    over.popClip();
+    renderer->addOverlay(&over, 5);
+    renderer->addOverlay(&under, 2);  // added later, drawn first
+    renderer->drawFrame();
+    Image shot = renderer->readPixels();
+
+    const Rgb red = pixel(shot, 120, 150);
+    EXPECT_GT(red.r, 0.95f);
+    EXPECT_LT(red.b, 0.05f);
+    const Rgb blended = pixel(shot, 200, 150);  // blue at half alpha over red
+    EXPECT_NEAR(blended.r, 0.5f, 0.05f);
+    EXPECT_NEAR(blended.b, 0.5f, 0.05f);
+    EXPECT_GT(pixel(shot, 50, 50).g, 0.95f);       // inside the clip
+    EXPECT_LT(pixel(shot, 150, 150).g, 0.05f);     // the image reaches here, the clip does not
+    EXPECT_LT(pixel(shot, 50, 150).g, 0.2f);
+
+    // New pixels with a new version are uploaded again.
+    for (int i = 0; i < 4; ++i) {
+        image->rgba[static_cast<std::size_t>(i) * 4] = 255;
+        image->rgba[static_cast<std::size_t>(i) * 4 + 1] = 255;
+    }
+    ++image->version;
+    renderer->drawFrame();
+    shot = renderer->readPixels();
+    EXPECT_GT(pixel(shot, 50, 50).r, 0.95f);
+
+    renderer->removeOverlay(&under);
+    renderer->drawFrame();
+    shot = renderer->readPixels();
+    EXPECT_LT(pixel(shot, 120, 150).r, 0.2f);
+    EXPECT_EQ(renderer->stats().overlayQuads, 2);
+}
+
+TEST_F(RenderWindowTest, WindowEventsReachListenersAndDriveQuitAndPause) {
+    std::vector<Uint32> seen;
+    const auto id = window->addEventListener([&](const SDL_Event& e) { seen.push_back(e.type); });
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window->sdlWindow());
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    window->handleEvent(e);
+    EXPECT_TRUE(window->paused());
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    window->handleEvent(e);
+    EXPECT_FALSE(window->paused());
+    EXPECT_FALSE(engine->quitRequested());
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    window->handleEvent(e);
+    EXPECT_TRUE(engine->quitRequested());
+    EXPECT_EQ(seen.size(), 3u);
+
+    window->removeEventListener(id);
+    window->handleEvent(e);
+    EXPECT_EQ(seen.size(), 3u);
+
+    // The screen follows the drawable, in pixels.
+    EXPECT_EQ(engine->screen().width, window->drawableWidth());
+    EXPECT_EQ(engine->screen().height, window->drawableHeight());
+    EXPECT_FLOAT_EQ(engine->screen().dpiScale,
+                    static_cast<float>(window->drawableWidth()) / static_cast<float>(window->windowWidth()));
+}
+
+TEST_F(RenderWindowTest, ShadersCompileAsGlslEs300) {
+    std::string error;
+    ShaderBodies probe{"precision highp float;\nvoid main() { gl_Position = vec4(0.0); }\n",
+                       "precision highp float;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n"};
+    if (!renderer->compiles(GlslDialect::Es300, probe, &error))
+        GTEST_SKIP() << "this driver takes no GLSL ES 3.00: " << error;
+    for (const auto& [name, bodies] : {std::pair{"lit", shaders::lit()}, std::pair{"fx", shaders::fx()},
+                                       std::pair{"sky", shaders::sky()}, std::pair{"overlay", shaders::overlay()}}) {
+        EXPECT_TRUE(renderer->compiles(GlslDialect::Es300, bodies, &error)) << name << ": " << error;
+        EXPECT_TRUE(renderer->compiles(GlslDialect::Desktop330, bodies, &error)) << name << ": " << error;
+    }
+}
+
+}  // namespace
+}  // namespace eng
