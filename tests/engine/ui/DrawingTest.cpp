@@ -3,6 +3,7 @@
 // the disabled look, fills, and a rasterised test panel with every widget.
 #include <gtest/gtest.h>
 
+#define STB_IMAGE_WRITE_STATIC  // a private copy: the renderer links its own
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
