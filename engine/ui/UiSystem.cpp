@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectLayout.h"
@@ -238,6 +239,11 @@ void UiSystem::lateFrame() {
     const auto mouse = input_->pointerPosition(InputSystem::kMousePointer);
     hovered_ = mouse ? hitTest(*mouse) : nullptr;
     rebuild();
+    if (!overlayRegistered_)
+        if (Renderer* renderer = engine_->system<Renderer>()) {
+            renderer->addOverlay(&list_, kOverlayOrder);
+            overlayRegistered_ = true;
+        }
 }
 
 }  // namespace eng::ui

@@ -19,7 +19,11 @@
 //   - the release is an onPointerUp to the pressed object (and to the
 //     scroll view that took its drags), telling whether it ended over the
 //     pressed element; a cancelled pointer releases with no click.
-// Step 4 (lateFrame): it redraws all canvases in sort order into drawList().
+// Step 4 (lateFrame): it redraws all canvases in sort order into drawList()
+// and, the first time it finds a Renderer among the engine's systems,
+// registers that list as an overlay (order kOverlayOrder) for the renderer
+// to draw in step 5. The list lives as long as the UI system; the renderer
+// only draws inside engine steps, so teardown needs no removal.
 //
 // Add it after the InputSystem: engine.addSystem<UiSystem>(engine, input).
 #include <map>
@@ -47,6 +51,8 @@ class UiElement;
 
 class UiSystem : public EngineSystem {
 public:
+    static constexpr int kOverlayOrder = 100;
+
     UiSystem(Engine& engine, InputSystem& input, FontLibrary fonts = FontLibrary());
     ~UiSystem() override;
 
@@ -108,6 +114,7 @@ private:
     long canvasSerial_ = 0;
     std::map<int, Track> tracks_;
     Handle<SceneObject> hovered_;
+    bool overlayRegistered_ = false;
 };
 
 }  // namespace eng::ui
