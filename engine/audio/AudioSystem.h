@@ -1,0 +1,82 @@
+#pragma once
+// The audio system: the engine system that owns the sound back end, the
+// mixer and the library of synthesised clips (made at start-up with a sound
+// device, on first look-up without one), and keeps the table of voices that
+// AudioSources play.
+//
+// Back end: Automatic picks the device (SDL2_mixer) in a windowed engine and
+// the null back end in a headless one; Device insists on trying the device;
+// Null never touches it. A device that cannot be opened is logged
+// ("AUDIO: ...") and replaced by the null back end, which keeps the same
+// state by the engine's real time, so the game never depends on a sound card.
+//
+// Gains: a voice sounds at its source's gain (volume, 0 when muted, times a
+// one-shot's volume scale) times the mixer's gain for the source's output
+// group. Mixer changes reach playing voices at the next frame's start (and
+// at once for voices started or re-gained after the change). Finished voices
+// are dropped at the start of each frame and before each new voice.
+//
+// AudioSystem::of(engine) returns the registered system; an engine without
+// one (a test of some other part) gets a null-backed system kept in its
+// services slot, created on first use, so sources always have somewhere to
+// play. Main thread only.
+#include <memory>
+#include <unordered_map>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/core/EngineSystem.h"
+
+namespace eng {
+
+class Engine;
+
+class AudioSystem : public EngineSystem {
+public:
+    enum class Backend { Automatic, Device, Null };
+
+    explicit AudioSystem(Engine& engine, Backend backend = Backend::Automatic);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    static AudioSystem& of(Engine& engine);
+
+    const char* backendName() const { return backend_->name(); }
+    bool usingDevice() const { return usingDevice_; }
+    AudioMixer& mixer() { return mixer_; }
+    ClipLibrary& clips() { return clips_; }
+
+    // ---- voices (used by AudioSource) ----
+    // 0 when the voice could not start.
+    VoiceId play(const ClipRef& clip, AudioGroup group, float sourceGain, bool loop);
+    void stop(VoiceId voice);
+    void setSourceGain(VoiceId voice, float sourceGain);
+    bool isPlaying(VoiceId voice) const;
+    // The gain the voice sounds at now (source gain × mixer), 0 when it is not playing.
+    float voiceGain(VoiceId voice) const;
+    int activeVoiceCount() const;
+
+    void beginFrame() override;
+
+private:
+    struct Voice {
+        AudioGroup group;
+        float sourceGain;
+    };
+    void applyMixer();
+    void dropFinished();
+    float mixedGain(const Voice& v) const { return v.sourceGain * mixer_.groupGain(v.group); }
+
+    Engine* engine_;
+    std::unique_ptr<AudioBackend> backend_;
+    bool usingDevice_ = false;
+    AudioMixer mixer_;
+    ClipLibrary clips_;
+    std::unordered_map<VoiceId, Voice> voices_;
+    VoiceId nextVoice_ = 1;
+    std::uint64_t appliedMixer_ = 0;
+};
+
+}  // namespace eng
