@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/EngineSetup.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowedRunner.h"
 #include "content/BuildList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,6 +28,19 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     }
     engine_ = std::make_unique<eng::Engine>(std::move(config));
     engine_->scenes().setBuildList(content::buildList());
+}
+
+bool GameApp::setUpSystems() {
+    if (!options_.headless) {
+        std::string error;
+        if (!WindowedRunner::attach(*engine_, error)) {
+            std::cerr << "skyrace: cannot open the game window (" << error << ")\n"
+                      << "skyrace: run with --headless (or --autoplay) to play without a display\n";
+            return false;
+        }
+    }
+    addCoreSystems(*engine_);
+    return true;
 }
 
 GameApp::~GameApp() = default;
@@ -55,7 +70,11 @@ int GameApp::run() {
     if (options_.listScenes) return listScenes();
     const int startScene = resolveStartScene();
     if (startScene < 0) return 2;
-    return runHeadless(startScene);
+    if (!setUpSystems()) return 1;
+    if (options_.headless) return runHeadless(startScene);
+    engine_->scenes().loadScene(startScene);
+    WindowedRunner runner(*engine_, {options_.frames, options_.screenshot, options_.screenshotFrame});
+    return runner.run();
 }
 
 int GameApp::runHeadless(int startScene) {

@@ -21,6 +21,7 @@ public:
 
 private:
     int listScenes();
+    bool setUpSystems();
     int resolveStartScene() const;  // -1 with an error line when unknown
     int runHeadless(int startScene);
 

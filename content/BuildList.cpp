@@ -1,12 +1,12 @@
 #include "content/BuildList.h"
 
-#include "content/SpinDemo.h"
+#include "content/demo/DemoScene.h"
 
 namespace content {
 
 std::vector<eng::SceneEntry> buildList() {
     return {
-        {"Demo", buildSpinDemo},
+        {"Demo", buildDemoScene},
     };
 }
 

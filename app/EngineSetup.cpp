@@ -1,0 +1,17 @@
+#include "app/EngineSetup.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace app {
+
+void addCoreSystems(eng::Engine& engine) {
+    auto& input = engine.addSystem<eng::InputSystem>();
+    engine.addSystem<eng::ui::UiSystem>(engine, input);
+    engine.addSystem<eng::AudioSystem>(engine, engine.headless() ? eng::AudioSystem::Backend::Null
+                                                                  : eng::AudioSystem::Backend::Automatic);
+}
+
+}  // namespace app
