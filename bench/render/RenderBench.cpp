@@ -4,7 +4,7 @@
 // draw submission and the swap) and the "fps" counter the frames per second
 // the GL driver (Mesa llvmpipe under Xvfb here) delivers. Also the headless
 // work the renderer leans on: building the terrain mesh and the particle
-// simulation.
+// simulation, and the demo stepped headless (the game's share of a frame).
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" bench_render
 //   bench_render --screenshot=FILE [--width=W --height=H]   writes one frame of the demo
@@ -78,6 +78,18 @@ BENCHMARK(BM_DemoFrame)
     ->Args({1280, 720, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The same scene stepped headless: the game's share of a frame, without drawing.
+void BM_DemoStepHeadless(benchmark::State& state) {
+    eng::Log::setConsoleEnabled(false);
+    eng::EngineConfig config;
+    config.clock = std::make_unique<eng::FakeClock>();
+    eng::Engine engine(std::move(config));
+    content::buildDemoScene(engine.scenes().createActiveScene("Demo"));
+    engine.run(3, 1.0 / 60.0);
+    for (auto _ : state) engine.advance(1.0 / 60.0);
+}
+BENCHMARK(BM_DemoStepHeadless)->Unit(benchmark::kMicrosecond);
 
 void BM_TerrainMesh(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -208,9 +208,12 @@ void buildDemoScene(eng::Scene& scene) {
     palette.grassLow = {0.45f, 0.74f, 0.28f, 1.0f};
     palette.grassHigh = {0.24f, 0.56f, 0.24f, 1.0f};
     palette.variation = 0.09f;
-    auto terrainMesh = std::make_shared<eng::Mesh>(eng::MeshFactory::terrain(valley, palette));
-    auto& terrain = addMesh(scene, "Terrain", terrainMesh, eng::Material::make());
+    auto& terrain = scene.createObject("Terrain");
     terrain.placement().setPosition(kTerrainOrigin);
+    auto terrainMaterial = eng::Material::make();
+    for (eng::Mesh& chunk : eng::MeshFactory::terrainChunks(valley, 20, palette))  // culled piece by piece
+        terrain.createChild("Terrain Chunk")
+            .addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(std::move(chunk)), terrainMaterial);
 
     auto sea = std::make_shared<eng::Mesh>(eng::MeshFactory::plane(6000.0f, 6000.0f));
     auto seaMaterial = eng::Material::make({0.18f, 0.56f, 0.84f, 1.0f});

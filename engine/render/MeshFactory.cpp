@@ -171,10 +171,12 @@ Color MeshFactory::terrainColor(const TerrainPalette& p, float height, float nor
     return lerp(p.grassLow, p.grassHigh, std::sqrt(t));
 }
 
-Mesh MeshFactory::terrain(const HeightField& f, const TerrainPalette& palette) {
+namespace {
+
+// The cells [x0, x1) x [z0, z1) of a valid field.
+Mesh terrainCells(const HeightField& f, const TerrainPalette& palette, int x0, int z0, int x1, int z1) {
     Mesh m;
-    if (!f.valid()) return m;
-    const std::size_t cells = static_cast<std::size_t>(f.width - 1) * static_cast<std::size_t>(f.depth - 1);
+    const std::size_t cells = static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(z1 - z0);
     m.positions.reserve(cells * 6);
     m.normals.reserve(cells * 6);
     m.colors.reserve(cells * 6);
@@ -185,7 +187,7 @@ Mesh MeshFactory::terrain(const HeightField& f, const TerrainPalette& palette) {
     };
     auto emit = [&](Vec3 a, Vec3 b, Vec3 c, int x, int z, int t) {
         const Vec3 n = faceNormal(a, b, c);
-        Color col = terrainColor(palette, (a.y + b.y + c.y) / 3.0f, n.y);
+        Color col = MeshFactory::terrainColor(palette, (a.y + b.y + c.y) / 3.0f, n.y);
         const float j = 1.0f + palette.variation * cellNoise(x, z, t);
         col = {std::min(col.r * j, 1.0f), std::min(col.g * j, 1.0f), std::min(col.b * j, 1.0f), col.a};
         for (const Vec3& p : {a, b, c}) {
@@ -196,14 +198,32 @@ Mesh MeshFactory::terrain(const HeightField& f, const TerrainPalette& palette) {
             m.uvs.push_back({p.x / f.cellSize, p.z / f.cellSize});
         }
     };
-    for (int z = 0; z + 1 < f.depth; ++z)
-        for (int x = 0; x + 1 < f.width; ++x) {
+    for (int z = z0; z < z1; ++z)
+        for (int x = x0; x < x1; ++x) {
             const Vec3 p00 = corner(x, z), p10 = corner(x + 1, z), p11 = corner(x + 1, z + 1), p01 = corner(x, z + 1);
             emit(p00, p11, p10, x, z, 0);  // the half with fx >= fz
             emit(p00, p01, p11, x, z, 1);
         }
     m.touch();
     return m;
+}
+
+}  // namespace
+
+Mesh MeshFactory::terrain(const HeightField& f, const TerrainPalette& palette) {
+    if (!f.valid()) return {};
+    return terrainCells(f, palette, 0, 0, f.width - 1, f.depth - 1);
+}
+
+std::vector<Mesh> MeshFactory::terrainChunks(const HeightField& f, int chunkCells, const TerrainPalette& palette) {
+    std::vector<Mesh> chunks;
+    if (!f.valid()) return chunks;
+    chunkCells = std::max(chunkCells, 1);
+    for (int z = 0; z < f.depth - 1; z += chunkCells)
+        for (int x = 0; x < f.width - 1; x += chunkCells)
+            chunks.push_back(terrainCells(f, palette, x, z, std::min(x + chunkCells, f.width - 1),
+                                          std::min(z + chunkCells, f.depth - 1)));
+    return chunks;
 }
 
 }  // namespace eng

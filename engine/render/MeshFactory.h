@@ -9,6 +9,8 @@
 // Axes: cylinder, cone and capsule stand along local +y; the torus goes round
 // local +z (a ring to fly through along z); the quad lies in the xy plane
 // facing -z; the ground plane lies in the xz plane facing +y.
+#include <vector>
+
 #include "engine/render/HeightField.h"
 #include "engine/render/Mesh.h"
 
@@ -45,6 +47,11 @@ struct MeshFactory {
     // as HeightField::heightAt interpolates; the corner sample (0, 0) sits at
     // the local origin. An invalid field gives an empty mesh.
     static Mesh terrain(const HeightField& field, const TerrainPalette& palette = {});
+    // The same surface cut into square pieces of `chunkCells` cells a side
+    // (the last ones smaller), in the same local frame: drawn as separate
+    // meshes, the pieces out of view are culled.
+    static std::vector<Mesh> terrainChunks(const HeightField& field, int chunkCells,
+                                           const TerrainPalette& palette = {});
     // The colour the terrain gives a triangle of mean height `height` whose
     // face normal has y component `normalY` (before the jitter).
     static Color terrainColor(const TerrainPalette& palette, float height, float normalY);

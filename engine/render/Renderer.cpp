@@ -167,6 +167,7 @@ struct Renderer::Impl {
     EnvironmentSettings defaults;
     RenderStats stats;
     std::uint64_t frame = 0;
+    int glErrorsLogged = 0;
 
     // Per-frame scratch, kept to reuse the allocations.
     std::vector<MeshDraw> opaque, transparent;
@@ -297,9 +298,16 @@ void Renderer::Impl::draw() {
         gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     drawOverlays(width, height);
-    takeScreenshots(width, height);
     gl.BindVertexArray(0);
     gl.UseProgram(0);
+    for (GLenum e = gl.GetError(); e != GL_NO_ERROR && stats.glErrors < 16; e = gl.GetError()) {
+        ++stats.glErrors;
+        if (glErrorsLogged < 8) {
+            ++glErrorsLogged;
+            Log::error("RENDER: GL error 0x{:04x} in frame {}", static_cast<unsigned>(e), frame);
+        }
+    }
+    takeScreenshots(width, height);
 
     if (frame % kSweepEvery == 0) {
         meshes.sweep();

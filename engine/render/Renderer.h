@@ -40,6 +40,7 @@ struct RenderStats {
     int lines = 0;
     int particles = 0;
     int overlayQuads = 0;
+    int glErrors = 0;  // GL errors raised while drawing the frame (the first few are logged)
 };
 
 class Renderer : public EngineSystem {

@@ -8,10 +8,21 @@
 
 namespace eng {
 
+namespace {
+
+// Ends this window's hold on SDL's video; once no SDL subsystem is left in
+// use, SDL's own remaining state (its D-Bus link, hints) goes too.
+void releaseVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+}  // namespace
+
 GlContext::~GlContext() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    releaseVideo();
 }
 
 namespace {
@@ -64,12 +75,13 @@ Created tryCreate(const WindowConfig& config, int samples, std::string& why) {
 
 std::optional<Window> Window::open(Engine& engine, const WindowConfig& config, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        releaseVideo();
         fail(error, std::string("no video device: ") + SDL_GetError());
         return std::nullopt;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (config.requireDisplay && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        releaseVideo();
         fail(error, std::string("no display (SDL video driver '") + driver + "')");
         return std::nullopt;
     }
@@ -82,7 +94,7 @@ std::optional<Window> Window::open(Engine& engine, const WindowConfig& config, s
         created = tryCreate(config, 0, why);
     }
     if (!created.context) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        releaseVideo();
         fail(error, why);
         return std::nullopt;
     }

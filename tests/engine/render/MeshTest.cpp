@@ -145,6 +145,17 @@ TEST(MeshFactoryTest, TerrainFollowsItsHeightFieldAndFacesUp) {
     EXPECT_FLOAT_EQ(f.heightAt(-5.0f, -5.0f), f.at(0, 0));  // clamped to the edge
     EXPECT_FLOAT_EQ(f.heightAt(4.0f, 2.0f), f.at(2, 1));    // on a sample
 
+    // Cut into pieces, the same triangles in the same frame.
+    const std::vector<Mesh> chunks = MeshFactory::terrainChunks(f, 3);
+    ASSERT_EQ(chunks.size(), 2u);  // 4 x 3 cells: 3 + 1 across, 3 deep
+    Mesh joined;
+    for (const Mesh& c : chunks) joined.append(c);
+    EXPECT_EQ(joined.triangleCount(), m.triangleCount());
+    const SurfaceMeasure whole = measure(m), pieces = measure(joined);
+    EXPECT_NEAR(pieces.area, whole.area, 1e-3f);
+    EXPECT_NEAR(magnitude(pieces.normalSum - whole.normalSum), 0.0f, 1e-3f);
+    EXPECT_EQ(chunks[1].bounds().min.x, 3 * f.cellSize);
+
     EXPECT_EQ(MeshFactory::terrain(HeightField(1, 5, 1.0f)).vertexCount(), 0u);
     HeightField shortField(3, 3, 1.0f);
     shortField.heights.pop_back();

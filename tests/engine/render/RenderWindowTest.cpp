@@ -123,6 +123,7 @@ TEST_F(RenderWindowTest, DemoSceneScreenshotShowsSkyGroundRingParticlesAndLine) 
     EXPECT_GT(stats.meshesDrawn, 10);
     EXPECT_EQ(stats.lines, 1);
     EXPECT_GT(stats.particles, 20);
+    EXPECT_EQ(stats.glErrors, 0);
 
     // Not blank: many distinct colours.
     std::set<std::uint32_t> colours;
@@ -239,6 +240,7 @@ TEST_F(RenderWindowTest, OverlaysDrawInOrderClippedAndReuploadChangedImages) {
     shot = renderer->readPixels();
     EXPECT_LT(pixel(shot, 120, 150).r, 0.2f);
     EXPECT_EQ(renderer->stats().overlayQuads, 2);
+    EXPECT_EQ(renderer->stats().glErrors, 0);
 }
 
 TEST_F(RenderWindowTest, WindowEventsReachListenersAndDriveQuitAndPause) {
@@ -263,7 +265,23 @@ TEST_F(RenderWindowTest, WindowEventsReachListenersAndDriveQuitAndPause) {
     window->handleEvent(e);
     EXPECT_EQ(seen.size(), 3u);
 
-    // The screen follows the drawable, in pixels.
+    // F11 toggles full screen and back; the screen follows the drawable, in pixels.
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    window->handleEvent(key);
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_EQ(engine->screen().width, window->drawableWidth());
+    window->setFullscreen(false);
+    EXPECT_FALSE(window->fullscreen());
+
+    // A resize reaches the screen through the window's events.
+    SDL_SetWindowSize(window->sdlWindow(), 500, 300);
+    for (int i = 0; i < 100 && engine->screen().width != window->drawableWidth(); ++i) {
+        SDL_Delay(10);
+        window->pollEvents();
+    }
+    EXPECT_EQ(window->windowWidth(), 500);
     EXPECT_EQ(engine->screen().width, window->drawableWidth());
     EXPECT_EQ(engine->screen().height, window->drawableHeight());
     EXPECT_FLOAT_EQ(engine->screen().dpiScale,

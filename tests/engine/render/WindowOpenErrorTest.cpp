@@ -1,5 +1,5 @@
 // Opening a window where none can be opened returns a clear error instead of
-// crashing, so the app can fall back to headless.
+// crashing, so the app can fall back to headless. Needs no display.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
