@@ -1,0 +1,34 @@
+#pragma once
+// On the level controller's object: holds the AI planes on the ground (engine
+// power 0, half a second into the run) and gives each a random engine power
+// once the player has boarded, which starts the race.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace play {
+class GameManager;
+}
+
+namespace flight {
+
+class AeroplaneController;
+
+class PlaneAiManager : public eng::Component {
+public:
+    static inline eng::Handle<PlaneAiManager> instance;
+
+    eng::Handle<play::GameManager> GameMan;
+    std::vector<eng::Handle<AeroplaneController>> AIPlanes;
+
+    void onCreate() override;
+    void onFirstFrame() override;
+    void GiveBackSpeed();
+
+private:
+    eng::Routine holdPlanes();
+    void OnStartFun();
+};
+
+}  // namespace flight

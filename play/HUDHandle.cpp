@@ -1,0 +1,92 @@
+#include "play/HUDHandle.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "play/GameManager.h"
+
+namespace play {
+
+namespace {
+
+void setActive(const eng::Handle<eng::SceneObject>& object, bool active) {
+    if (eng::SceneObject* o = object.get()) o->setActive(active);
+}
+
+void setAllActive(const std::vector<eng::Handle<eng::SceneObject>>& objects, bool active) {
+    for (const auto& o : objects) setActive(o, active);
+}
+
+}  // namespace
+
+void HUDHandle::onCreate() {
+    instance = this;
+    setActive(BoundaryWarning, false);
+}
+
+void HUDHandle::Pause() {
+    engine().time().setTimeScale(0.0f);
+    setActive(PausePanel, true);
+}
+
+void HUDHandle::Resume() {
+    engine().time().setTimeScale(1.0f);
+    setActive(PausePanel, false);
+}
+
+void HUDHandle::PlaneCanGetIn(bool condition) { setActive(EnterPlaneButton, condition); }
+
+eng::ui::Button* HUDHandle::enterPlaneButton() const {
+    eng::SceneObject* o = EnterPlaneButton.get();
+    return o ? o->getComponent<eng::ui::Button>() : nullptr;
+}
+
+void HUDHandle::SetButtonAction(eng::Action action) {
+    if (eng::ui::Button* b = enterPlaneButton()) b->onClick.addListener(std::move(action));
+}
+
+void HUDHandle::RemoveButtonAction(const eng::Action& action) {
+    if (eng::ui::Button* b = enterPlaneButton()) b->onClick.removeListener(action);
+}
+
+void HUDHandle::EnableCharacterUI() {
+    setAllActive(PlaneUI, false);
+    setAllActive(CharacterUI, true);
+}
+
+void HUDHandle::DisableCharacterUI() { setAllActive(CharacterUI, false); }
+
+void HUDHandle::EnablePlaneUI() {
+    setAllActive(CharacterUI, false);
+    setAllActive(PlaneUI, true);
+}
+
+void HUDHandle::DisableGameUI() {
+    setAllActive(PlaneUI, false);
+    setAllActive(CharacterUI, false);
+}
+
+void HUDHandle::EnterCheckPoint() {
+    if (eng::Animator* banner = CheckPoint.get()) banner->play("Check Point", 0, 0.0f);
+}
+
+void HUDHandle::OpenWonPanel() { setActive(VictoryPanel, true); }
+
+void HUDHandle::OpenVictoryPanel() {
+    setActive(WonPanel, true);
+    setActive(planeTryButton, false);
+}
+
+void HUDHandle::OpenLossPanel() { setActive(FailedPanel, true); }
+
+void HUDHandle::ActivateStars(int starAmount) {
+    setAllActive(Stars, false);
+    for (int i = 0; i < starAmount && i < static_cast<int>(Stars.size()); ++i) setActive(Stars[static_cast<std::size_t>(i)], true);
+}
+
+void HUDHandle::TutorialNextButton() {
+    if (GameManager* gm = GameManager::instance.get()) gm->TutorialPlaneCheck();
+}
+
+}  // namespace play
