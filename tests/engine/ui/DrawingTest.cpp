@@ -163,7 +163,7 @@ TEST_F(DrawingTest, TestPanelRasterisesWithEveryWidgetVisible) {
     TestPanel t = buildTestPanel(*canvas, ui->theme());
     step();
     const Picture pic = rasterize(ui->drawList(), 1280, 720, {0, 0, 0, 1});
-    stbi_write_png("ui_test_panel_soft.png", pic.width, pic.height, 3, pic.topDownRgb().data(), pic.width * 3);
+    stbi_write_png(SKYRACE_UI_TEST_OUTPUT_DIR "/ui_test_panel_soft.png", pic.width, pic.height, 3, pic.topDownRgb().data(), pic.width * 3);
 
     auto centreOf = [&](const UiElement& e) {
         const Rect r = e.screenRect();

@@ -15,6 +15,13 @@
 #include "engine/ui/WindowInputLink.h"
 #include "tests/engine/ui/TestPanel.h"
 
+// Under the sanitizers, leak checking is off for this program only: libdbus
+// (opened by SDL's video start-up) and the software GL driver's JIT-compiled
+// code keep allocations to process exit that no call releases, and their
+// stacks are too short to suppress by name. The same UI code is leak-checked
+// by the headless engine_ui_tests.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace eng::ui::test {
 namespace {
 
@@ -60,7 +67,7 @@ TEST(WindowedUiTest, TestPanelIsDrawnInTheWindowAndAClickReachesAButton) {
     for (int i = 0; i < 3; ++i) engine.advance(1.0 / 60.0);
     ASSERT_GT(renderer.stats().overlayQuads, 100) << "the UI's draw list reaches the renderer";
 
-    const std::string path = (std::filesystem::current_path() / "ui_test_panel_window.png").string();
+    const std::string path = SKYRACE_UI_TEST_OUTPUT_DIR "/ui_test_panel_window.png";
     bool saved = false;
     renderer.requestScreenshot(path, [&](bool ok) { saved = ok; });
     engine.advance(1.0 / 60.0);
