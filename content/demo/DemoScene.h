@@ -16,6 +16,8 @@ inline constexpr float kDemoRingRadius = 8.0f;   // tube centre to ring axis
 inline constexpr float kDemoRingTube = 1.1f;     // tube radius
 inline constexpr const char* kDemoExhaustName = "Exhaust";
 inline constexpr const char* kDemoCourseLineName = "Course Line";
+// A point on the sea, off to the right of the camera's view.
+inline constexpr float kDemoSeaPoint[3] = {200.0f, 0.0f, 250.0f};
 
 void buildDemoScene(eng::Scene& scene);
 

@@ -16,11 +16,11 @@ std::shared_ptr<Material> makeLineMaterial() {
 }
 }  // namespace
 
-LineRenderer::LineRenderer() { material_ = makeLineMaterial(); }
+LineRenderer::LineRenderer() { setOwnMaterial(makeLineMaterial()); }
 
 LineRenderer::LineRenderer(std::vector<Vec3> points, LineStyle style)
     : points_(std::move(points)), style_(style) {
-    material_ = makeLineMaterial();
+    setOwnMaterial(makeLineMaterial());
 }
 
 std::vector<Vec3> LineRenderer::worldPoints() const {

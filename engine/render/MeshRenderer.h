@@ -13,7 +13,7 @@ class MeshRenderer : public Renderable {
 public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) : mesh_(std::move(mesh)) {
-        material_ = std::move(material);
+        setMaterial(std::move(material));
     }
 
     Kind renderKind() const override { return Kind::Mesh; }

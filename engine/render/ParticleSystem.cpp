@@ -28,7 +28,7 @@ float uniform01(std::minstd_rand& r) {
 ParticleSystem::ParticleSystem() : ParticleSystem(ParticleSettings{}) {}
 
 ParticleSystem::ParticleSystem(ParticleSettings settings) : settings_(settings), random_(settings.seed) {
-    material_ = makeParticleMaterial();
+    setOwnMaterial(makeParticleMaterial());
 }
 
 void ParticleSystem::play() {

@@ -35,11 +35,21 @@ public:
     virtual Kind renderKind() const = 0;
 
     const std::shared_ptr<Material>& material() const { return material_; }
-    void setMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+    // Shares `material` (changes to it show on everything that holds it).
+    void setMaterial(std::shared_ptr<Material> material) {
+        material_ = std::move(material);
+        ownsMaterial_ = false;
+    }
     // Replaces a shared material with an own copy, once, and returns it.
     Material& ownMaterial();
 
 protected:
+    // A material made for this renderable alone.
+    void setOwnMaterial(std::shared_ptr<Material> material) {
+        material_ = std::move(material);
+        ownsMaterial_ = true;
+    }
+
     std::shared_ptr<Material> material_;
 
 private:

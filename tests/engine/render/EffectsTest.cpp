@@ -14,6 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sky.h"
 
@@ -251,6 +253,28 @@ TEST(SkyTest, TheScenesSkyMaterialCarriesRotationAndIsShared) {
     EXPECT_FLOAT_EQ(material->getFloat("_Missing", 3.0f), 3.0f);
     o.setActive(false);
     EXPECT_EQ(Sky::find(h.engine), nullptr);
+}
+
+TEST(MeshRendererTest, SharedMaterialsChangeTogetherUntilOneTakesItsOwnCopy) {
+    HeadlessScene h;
+    auto mesh = std::make_shared<Mesh>(MeshFactory::box({1, 1, 1}));
+    auto paint = Material::make({1, 1, 1, 1});
+    auto& a = h.scene->createObject("A").addComponent<MeshRenderer>(mesh, paint);
+    auto& b = h.scene->createObject("B").addComponent<MeshRenderer>(mesh, paint);
+    paint->setColor({0, 0, 0, 1});  // painting a plane's materials black
+    EXPECT_FLOAT_EQ(a.material()->color().r, 0.0f);
+    EXPECT_FLOAT_EQ(b.material()->color().r, 0.0f);
+
+    Material& own = a.ownMaterial();
+    EXPECT_EQ(&own, &a.ownMaterial());  // copied once
+    own.setColor({1, 0, 0, 1});
+    EXPECT_FLOAT_EQ(b.material()->color().r, 0.0f);
+    EXPECT_FLOAT_EQ(paint->color().r, 0.0f);
+
+    // A line's material is already its own.
+    auto& line = h.scene->createObject("Line").addComponent<LineRenderer>();
+    const Material* before = line.material().get();
+    EXPECT_EQ(&line.ownMaterial(), before);
 }
 
 TEST(FogTest, VisibilityFallsWithDistanceByMode) {

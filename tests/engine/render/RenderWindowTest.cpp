@@ -137,12 +137,22 @@ TEST_F(RenderWindowTest, DemoSceneScreenshotShowsSkyGroundRingParticlesAndLine) 
     EXPECT_GT(top.b, top.r + 0.15f) << top.r << " " << top.g << " " << top.b;
     EXPECT_GT(bottom.g, bottom.b + 0.1f) << bottom.r << " " << bottom.g << " " << bottom.b;
 
+    // The sea where the camera puts it, off to the right: the picture is not mirrored.
+    const Camera* camera = Camera::main(*engine);
+    ASSERT_NE(camera, nullptr);
+    const Vec3 seaPoint{content::kDemoSeaPoint[0], content::kDemoSeaPoint[1], content::kDemoSeaPoint[2]};
+    const Vec3 sea = camera->worldToScreenPoint(seaPoint, engine->screen());
+    ASSERT_GT(sea.x, img.width * 0.6f);
+    const Rgb seaColour = pixel(img, static_cast<int>(sea.x), static_cast<int>(sea.y));
+    EXPECT_GT(seaColour.b, seaColour.g);
+    EXPECT_GT(seaColour.b, seaColour.r + 0.2f);
+    const Rgb mirrored = pixel(img, img.width - 1 - static_cast<int>(sea.x), static_cast<int>(sea.y));
+    EXPECT_GT(mirrored.g, mirrored.b);
+
     // The nearest ring where the camera puts it: its rim is ring-coloured all
     // round, its hole is not.
     SceneObject* ringObject = scene->find(content::kDemoRingName);
     ASSERT_NE(ringObject, nullptr);
-    const Camera* camera = Camera::main(*engine);
-    ASSERT_NE(camera, nullptr);
     const Placement& ring = ringObject->placement();
     const Vec3 centre = camera->worldToScreenPoint(ring.position(), engine->screen());
     ASSERT_GT(centre.z, 0.0f);
