@@ -23,6 +23,11 @@ function(sky_test name)
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT 600)
   if(ARG_WINDOWED)
     set_property(TEST ${name} APPEND PROPERTY LABELS windowed)
+    if(SKYRACE_SANITIZE)
+      # libdbus (opened by SDL) and the software GL driver keep memory nothing
+      # releases; the same code is leak-checked by the headless test programs.
+      set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    endif()
   endif()
 endfunction()
 

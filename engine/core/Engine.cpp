@@ -34,7 +34,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     scenes_.shutdown();
-    systems_.clear();
+    while (!systems_.empty()) systems_.pop_back();  // reverse order of registration
     runningEngine = previous_;
 }
 
