@@ -1,0 +1,328 @@
+#pragma once
+// Inside the physics layer only (game code never includes this): the records
+// the world keeps for each registered rigid body and collider, the one typed
+// crossing from a Bullet collision object back to them, the conversions
+// between the engine's math types and Bullet's, and the world's internals.
+//
+// Ownership: the world owns every record and every Bullet object; a
+// component holds a pointer to its record only while registered (the world
+// clears it when the record goes). Bullet's user pointer on each collision
+// object points at the CollisionOwner inside its record; ownerOf() is the only
+// way back.
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/math/Types.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace eng {
+class Collider;
+class RigidBody;
+class WheelCollider;
+class CharacterMover;
+class SceneObject;
+class Placement;
+}  // namespace eng
+
+namespace eng::detail {
+
+// ---- conversions ----
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform toBt(Vec3 position, Quat rotation) { return btTransform(toBt(rotation), toBt(position)); }
+
+// A hash of the local poses and the parent chain from `object` up to (not
+// including) `stop`: it changes whenever any placement on the way moves or the
+// chain is re-parented, so a mirror of the pose can tell it is stale.
+std::uint64_t poseStamp(const SceneObject& object, const SceneObject* stop = nullptr);
+
+// True when the object is inactive in its hierarchy or it (or a parent) is
+// about to be destroyed: its components are on their way out of the world.
+bool goingAway(const SceneObject& object);
+
+// ---- shapes ----
+
+// What a collider builds: the Bullet shape plus the data it reads. The data
+// members come first so that the shape goes first at destruction.
+struct ShapeParts {
+    std::vector<float> floats;
+    std::vector<int> ints;
+    std::unique_ptr<btStridingMeshInterface> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+    Vec3 offset{0.0f};    // shape origin from the collider's centre, in the object's rotated frame, world units
+    float volume = 0.0f;  // for spreading a body's mass (0 for static-only shapes)
+};
+
+// An upright (axis 1) or x / z capsule of full length `height`; a sphere
+// when the caps leave no cylinder. False for a radius of about 0.
+bool buildCapsule(ShapeParts& out, float radius, float height, int axis);
+
+// ---- records ----
+
+struct ColliderRecord;
+struct BodyRecord;
+
+// What every Bullet collision object's user pointer holds: either a collider
+// standing alone (static, trigger, mover) or a rigid body's compound.
+struct CollisionOwner {
+    ColliderRecord* collider = nullptr;
+    BodyRecord* body = nullptr;
+};
+
+const CollisionOwner* ownerOf(const btCollisionObject* object);
+const CollisionOwner* ownerOf(const btBroadphaseProxy* proxy);
+// The collider behind a collision object and the child index Bullet reports
+// for it (compound children; ignored for single shapes). Null if unknown.
+ColliderRecord* colliderAt(const btCollisionObject* object, int childIndex);
+
+enum class Role : std::uint8_t {
+    Parked,         // registered, waiting to be torn down or re-attached
+    StaticSolid,    // own collision object, no body
+    StaticTrigger,  // own collision object, no contact response
+    BodySolid,      // a child of its body's compound
+    BodyTrigger,    // own collision object following its body
+    Mover,          // own kinematic collision object (character mover)
+};
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    std::uint64_t serial = 0;  // registration order; the stable key of events
+    Role role = Role::Parked;
+    bool trigger = false;
+    ShapeParts parts;
+    Vec3 scale{1.0f};
+    std::unique_ptr<btCollisionObject> object;  // standalone roles
+    CollisionOwner owner;
+    BodyRecord* body = nullptr;  // BodySolid, BodyTrigger
+    int childIndex = -1;         // BodySolid
+    std::uint64_t stamp = 0;     // standalone: whole chain; BodySolid: up to the body's object
+
+    bool standalone() const { return object != nullptr; }
+    // The actor this collider counts for in trigger and contact pairs.
+    std::uint64_t actorKey() const;
+};
+
+struct BodyRecord {
+    RigidBody* body = nullptr;
+    std::uint64_t serial = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> empty;  // the shape while there are no solid colliders
+    std::unique_ptr<btRigidBody> rigid;
+    CollisionOwner owner;
+    std::vector<ColliderRecord*> solids;    // compound children, in serial order
+    std::vector<ColliderRecord*> triggers;  // triggers following this body
+    btTransform bodyFromObject = btTransform::getIdentity();  // centre of mass and principal axes
+    Vec3 autoCenter{0.0f};     // centre of mass computed from the colliders
+    btVector3 inertia{1, 1, 1};  // principal moments
+    std::uint64_t stamp = 0;
+    bool inWorld = false;
+    bool dirty = false;  // out of the Bullet world until rebuilt (its compound lost a child)
+    btVector3 preStepVelocity{0, 0, 0};
+
+    bool kinematic() const;
+    SceneObject& object() const;
+};
+
+// ---- events ----
+
+struct TriggerPair {
+    std::uint64_t low = 0, high = 0;  // the two keys, ordered
+    std::uint64_t triggerSerial = 0;
+    std::uint64_t actorKey = 0;
+    ColliderRecord* trigger = nullptr;
+    ColliderRecord* rep = nullptr;  // the collider named to the trigger's side
+    bool toldTrigger = false;       // the trigger's side has had its enter
+    bool toldActor = false;         // the actor's side has had its enter
+};
+
+struct PointData {
+    btVector3 point, normal;  // normal from side B toward side A
+    float separation = 0.0f;
+    float impulse = 0.0f;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+};
+
+struct ContactAccum {
+    std::uint64_t keyA = 0, keyB = 0;  // actor keys, keyA < keyB
+    Collider* colliderA = nullptr;
+    Collider* colliderB = nullptr;
+    std::uint64_t serialA = 0, serialB = 0;
+    RigidBody* bodyA = nullptr;
+    RigidBody* bodyB = nullptr;
+    btVector3 impulseOnA{0, 0, 0};
+    btVector3 relativeVelocity{0, 0, 0};  // B minus A
+    std::array<PointData, 4> points{};
+    int pointCount = 0;
+    float strongest = -1.0f;  // impulse of the point that named colliderA / colliderB
+};
+
+enum class EventKind : std::uint8_t { Exit, Enter, ContactBegin, ContactStay };
+
+struct PhysicsEvent {
+    EventKind kind = EventKind::Enter;
+    Collider* first = nullptr;  // the side told first
+    std::uint64_t firstSerial = 0;
+    Collider* second = nullptr;
+    std::uint64_t secondSerial = 0;
+    std::uint64_t low = 0, high = 0;  // trigger pair key
+    int contact = -1;                 // index into the contacts of the step
+    bool tellFirst = true, tellSecond = true;
+};
+
+struct PendingExit {
+    Handle<Collider> remaining;
+    std::uint64_t remainingSerial = 0;
+    Handle<Collider> departed;
+};
+
+// ---- the world ----
+
+// Decides which pairs of collision objects Bullet looks at.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+// A filter for ray casts and sweeps, resolved per collider.
+struct QueryFilter {
+    LayerMask layers = kAllLayers;
+    bool triggers = false;
+    const BodyRecord* ignoreBody = nullptr;
+    const ColliderRecord* ignoreCollider = nullptr;
+    bool accepts(const ColliderRecord& record) const;
+};
+
+struct SweepHit {
+    float fraction = 1.0f;
+    btVector3 normal{0, 0, 0};
+    btVector3 point{0, 0, 0};
+    ColliderRecord* collider = nullptr;
+};
+
+class WorldImpl {
+public:
+    WorldImpl();
+    ~WorldImpl();
+    WorldImpl(const WorldImpl&) = delete;
+    WorldImpl& operator=(const WorldImpl&) = delete;
+
+    // registration (called by the components)
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void rebuildCollider(Collider& collider);  // shape, centre or trigger flag changed
+    void addBody(RigidBody& body);
+    void removeBody(RigidBody& body);
+    void rebuildBody(BodyRecord& record);  // mass, kinematic switch, centre of mass
+    void addWheel(WheelCollider& wheel);
+    void removeWheel(WheelCollider& wheel);
+
+    // body state
+    void syncBodyIfMoved(BodyRecord& record);  // outside placement moves
+    void placeBody(BodyRecord& record, Vec3 position, Quat rotation);
+    static btVector3 invInertiaTimes(const BodyRecord& record, const btVector3& torque);
+
+    // queries
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit* hit, const QueryFilter& filter);
+    std::size_t overlapSphere(Vec3 centre, float radius, const QueryFilter& filter, Collider** out,
+                              std::size_t capacity);
+    // Sweeps a convex shape from `from` to `to` (both orientations `rotation`).
+    SweepHit sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to,
+                   const QueryFilter& filter);
+    // Reports the closest points between `shape` placed at `at` and every
+    // accepted collider near it: the normal points toward `shape`, a negative
+    // depth is a penetration.
+    struct PenetrationSink {
+        virtual void report(ColliderRecord& record, const btVector3& normal, btScalar depth) = 0;
+
+    protected:
+        ~PenetrationSink() = default;
+    };
+    void forEachPenetration(btCollisionShape& shape, const btTransform& at, const QueryFilter& filter,
+                            PenetrationSink& sink);
+    const std::vector<ColliderRecord*>& lastOverlap() const { return overlapScratch_; }
+    bool resolveTriggers(TriggerQuery query) const {
+        return query == TriggerQuery::Collide || (query == TriggerQuery::UseGlobal && queriesHitTriggers);
+    }
+
+    // character movers
+    std::uint32_t moveMover(CharacterMover& mover, Vec3 displacement);
+
+    void step(float dt);
+
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    bool queriesHitTriggers = true;
+
+    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t wheelCount() const { return wheels_.size(); }
+
+private:
+    // attachment
+    BodyRecord* bodyFor(const Collider& collider) const;
+    void attach(ColliderRecord& record, bool rebuild = true);
+    void detach(ColliderRecord& record, bool rebuild = true);
+    bool buildShape(ColliderRecord& record);
+    void addStandalone(ColliderRecord& record);
+    btTransform colliderWorldTransform(const ColliderRecord& record) const;
+    btTransform colliderInBody(const ColliderRecord& record, const SceneObject& bodyObject) const;
+    void computeMassProperties(BodyRecord& record, const std::vector<btTransform>& childFrames);
+    void writeBack(BodyRecord& record);
+    BodyRecord* recordOf(const RigidBody& body) const;
+
+    // step phases
+    void syncIn();
+    void integrate(float dt);
+    void solveWheels(float dt);
+    void syncOut();
+    void collectPairs();
+    void deliver();
+
+    // event bookkeeping on removal
+    void forgetCollider(ColliderRecord& record);
+    void forgetBody(BodyRecord& record);
+    void deliverTo(Collider& side, std::uint64_t serial, Collider& other, EventKind kind, const ContactAccum* contact,
+                   bool sideIsA);
+    TriggerPair* findPair(std::uint64_t low, std::uint64_t high);
+    static bool isRegistered(const Collider& collider, std::uint64_t serial);
+
+    // Bullet, in order of construction (destroyed in reverse)
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    PairFilter filter_;
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // in serial order
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;         // in serial order
+    std::vector<WheelCollider*> wheels_;                       // in registration order
+    std::uint64_t nextSerial_ = 1;
+
+    // events
+    std::vector<TriggerPair> triggerPairs_;   // overlapping after the last step, sorted by key
+    std::vector<TriggerPair> triggerScratch_;
+    std::vector<TriggerPair> triggerMerged_;
+    std::vector<ContactAccum> contacts_;       // this step's touching actor pairs, sorted
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;  // last step's, sorted
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> touchingScratch_;
+    std::vector<PhysicsEvent> events_;
+    std::vector<PendingExit> pendingExits_;
+    std::vector<PendingExit> pendingScratch_;
+    std::vector<WheelCollider*> wheelScratch_;
+    std::vector<BodyRecord*> wheelBodies_;
+    std::vector<ColliderRecord*> overlapScratch_;
+
+    // the probe that overlap queries test with (never in the Bullet world)
+    std::unique_ptr<btSphereShape> probeShape_;
+    std::unique_ptr<btCollisionObject> probe_;
+};
+
+}  // namespace eng::detail
