@@ -16,6 +16,7 @@
 // are put back and `stopped` is invoked if it was playing; objects keep the
 // state the activation track gave them. Targets are weak handles: a
 // destroyed target is skipped.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -16,7 +16,10 @@ namespace {
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+            hadOld_ = true;
+        }
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
@@ -60,8 +63,7 @@ TEST(DeviceBackend, PlaysStopsAndOverlapsOnTheDummyDevice) {
 TEST(DeviceBackend, FallsBackToTheNullBackEndWhenNoDeviceOpens) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     LogCapture log;
-    AudioFixture f;  // a null system is registered; make a second, device-wanting one
-    EngineConfig config;
+    EngineConfig config;  // a windowed engine: the automatic choice tries the device
     config.clock = std::make_unique<FakeClock>();
     config.headless = false;
     Engine windowed(std::move(config));
