@@ -7,6 +7,8 @@
 // them), so sources and one-shots overlap. A voice that finds no free
 // channel does not start. Gains go to the channel volume (0..128).
 // Destruction halts every channel, frees the chunks and closes the device.
+// SDL2_mixer's device and channels are process-wide, so only one of these
+// may be open at a time.
 #include <memory>
 #include <string>
 #include <unordered_map>
