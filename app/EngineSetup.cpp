@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -10,6 +11,7 @@ namespace app {
 void addCoreSystems(eng::Engine& engine) {
     auto& input = engine.addSystem<eng::InputSystem>();
     engine.addSystem<eng::ui::UiSystem>(engine, input);
+    engine.addSystem<eng::PhysicsWorld>();
     engine.addSystem<eng::AudioSystem>(engine, engine.headless() ? eng::AudioSystem::Backend::Null
                                                                   : eng::AudioSystem::Backend::Automatic);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/AutoplayBot.h"
 #include "app/EngineSetup.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowedRunner.h"
@@ -15,7 +16,13 @@ namespace app {
 
 namespace {
 constexpr int kDefaultHeadlessFrames = 600;
+constexpr int kAutoplayFrameLimit = 60 * 60 * 5;  // five minutes of game time
+constexpr int kFramesAfterResult = 30;            // let the result panel settle
+
+AutoplayBot::Strategy strategyOf(const Options& o) {
+    return o.autoplayStrategy == "wait-for-ai" ? AutoplayBot::Strategy::WaitForAi : AutoplayBot::Strategy::Race;
 }
+}  // namespace
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {
     eng::EngineConfig config;
@@ -73,14 +80,26 @@ int GameApp::run() {
     if (!setUpSystems()) return 1;
     if (options_.headless) return runHeadless(startScene);
     engine_->scenes().loadScene(startScene);
-    WindowedRunner runner(*engine_, {options_.frames, options_.screenshot, options_.screenshotFrame});
+    std::unique_ptr<AutoplayBot> bot;
+    if (options_.autoplay) bot = std::make_unique<AutoplayBot>(*engine_, strategyOf(options_));
+    WindowedRunner runner(*engine_, {options_.frames, options_.screenshot, options_.screenshotFrame,
+                                     bot ? std::function<void()>([&] { bot->beforeFrame(); }) : nullptr});
     return runner.run();
 }
 
 int GameApp::runHeadless(int startScene) {
     engine_->scenes().loadScene(startScene);
     HeadlessRunner runner(*engine_);
-    nlohmann::json summary = runner.run(options_.frames > 0 ? options_.frames : kDefaultHeadlessFrames);
+    nlohmann::json summary;
+    if (options_.autoplay) {
+        AutoplayBot bot(*engine_, strategyOf(options_));
+        int settle = kFramesAfterResult;
+        summary = runner.run(options_.frames > 0 ? options_.frames : kAutoplayFrameLimit, [&] { bot.beforeFrame(); },
+                             [&] { return bot.finished() && settle-- <= 0; });
+        summary.update(bot.summary());
+    } else {
+        summary = runner.run(options_.frames > 0 ? options_.frames : kDefaultHeadlessFrames);
+    }
     summary["scene"] = engine_->scenes().activeScene() ? engine_->scenes().activeScene()->name() : "";
     summary["seed"] = options_.seed;
     std::cout << summary.dump() << std::endl;

@@ -6,10 +6,12 @@
 
 namespace app {
 
-nlohmann::json HeadlessRunner::run(int frames, const std::function<bool()>& done) {
+nlohmann::json HeadlessRunner::run(int frames, const std::function<void()>& beforeFrame,
+                                   const std::function<bool()>& done) {
     const auto start = std::chrono::steady_clock::now();
     int ran = 0;
     while (ran < frames && !engine_.quitRequested() && !(done && done())) {
+        if (beforeFrame) beforeFrame();
         engine_.advance(kFrameSeconds);
         ++ran;
     }

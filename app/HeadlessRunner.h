@@ -19,8 +19,10 @@ public:
     explicit HeadlessRunner(eng::Engine& engine) : engine_(engine) {}
 
     // Runs until `frames` have passed, the engine asks to quit or `done`
-    // returns true. Returns the summary (frames, simulated and wall seconds).
-    nlohmann::json run(int frames, const std::function<bool()>& done = {});
+    // returns true; `beforeFrame` runs before every step. Returns the summary
+    // (frames, simulated and wall seconds).
+    nlohmann::json run(int frames, const std::function<void()>& beforeFrame = {},
+                       const std::function<bool()>& done = {});
 
 private:
     eng::Engine& engine_;

@@ -49,6 +49,7 @@ int WindowedRunner::run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
+        if (settings_.beforeFrame) settings_.beforeFrame();
         engine_.frame();
         ++frames;
         if (!shotDone && frames == settings_.screenshotFrame) {

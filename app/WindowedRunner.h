@@ -2,6 +2,7 @@
 // The windowed game loop: an SDL window with the OpenGL renderer, real time
 // from the steady clock, frames paced to the target frame rate, stepping
 // paused while the window has lost focus, and an optional screenshot.
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -16,6 +17,7 @@ public:
         int frames = -1;  // -1: until the window closes
         std::string screenshot;
         int screenshotFrame = 30;
+        std::function<void()> beforeFrame;  // e.g. the autoplay bot's inputs
     };
 
     // Opens the window and the renderer and adds them to the engine (before

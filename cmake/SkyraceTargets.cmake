@@ -17,6 +17,18 @@ endfunction()
 # program registered with CTest, labelled with its top-level folder.
 function(sky_test name)
   cmake_parse_arguments(ARG "WINDOWED" "LABEL" "SOURCES;DEPS" ${ARGN})
+  # Several people add tests to one tree at once: outside CI a test program
+  # whose sources are not all written yet is left out with a warning instead
+  # of failing everyone's configure. CI insists on every one.
+  foreach(src IN LISTS ARG_SOURCES)
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+    endif()
+    if(NOT EXISTS ${src} AND NOT DEFINED ENV{CI})
+      message(WARNING "${name}: ${src} is missing; the test program is left out of this build")
+      return()
+    endif()
+  endforeach()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})

@@ -1,0 +1,259 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Rotation.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiElement.h"
+#include "flight/AeroplaneController.h"
+#include "flight/AeroplaneUserControl4Axis.h"
+#include "flight/HandleTiltMovement.h"
+#include "flight/TouchDragInput.h"
+#include "play/DreloThirdPersonController.h"
+#include "play/GameLevel.h"
+#include "play/GameManager.h"
+#include "play/HUDHandle.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kTapFinger = 1;
+constexpr int kLeftThumb = 2;
+constexpr int kRightThumb = 3;
+constexpr int kThrottleFinger = 4;
+constexpr float kTakeOffAltitude = 12.0f;
+constexpr float kMaxClimb = 25.0f * eng::kDeg2Rad;
+constexpr float kMaxBank = 45.0f * eng::kDeg2Rad;
+
+bool active(const eng::Handle<eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
+
+template <class T>
+T* findInScene(eng::Engine& engine) {
+    eng::Scene* scene = engine.scenes().activeScene();
+    if (!scene) return nullptr;
+    for (const auto& root : scene->roots())
+        if (T* t = root->getComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
+eng::ui::UiElement* elementOn(eng::SceneObject* o) { return o ? o->getComponent<eng::ui::UiElement>() : nullptr; }
+
+eng::InputSystem& inputOf(eng::Engine& engine) { return *engine.system<eng::InputSystem>(); }
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(eng::Engine& engine, Strategy strategy)
+    : engine_(engine),
+      strategy_(strategy),
+      tapFinger_(inputOf(engine), kTapFinger),
+      leftThumb_(inputOf(engine), kLeftThumb),
+      rightThumb_(inputOf(engine), kRightThumb),
+      throttleFinger_(inputOf(engine), kThrottleFinger) {}
+
+const char* AutoplayBot::phaseName(Phase phase) {
+    switch (phase) {
+        case Phase::WaitForTap: return "wait-for-tap";
+        case Phase::Look: return "look";
+        case Phase::Walk: return "walk";
+        case Phase::Board: return "board";
+        case Phase::Tutorial: return "tutorial";
+        case Phase::Fly: return "fly";
+        case Phase::Finished: return "finished";
+    }
+    return "?";
+}
+
+void AutoplayBot::enter(Phase phase) {
+    phase_ = phase;
+    framesInPhase_ = 0;
+}
+
+void AutoplayBot::beforeFrame() {
+    tapFinger_.beginFrame();
+    ++framesInPhase_;
+    if (phase_ != Phase::Finished && resultShown()) {
+        leftThumb_.release();
+        rightThumb_.release();
+        throttleFinger_.release();
+        enter(Phase::Finished);
+    }
+    switch (phase_) {
+        case Phase::WaitForTap: waitForTap(); break;
+        case Phase::Look: look(); break;
+        case Phase::Walk: walk(); break;
+        case Phase::Board: board(); break;
+        case Phase::Tutorial: tutorialPages(); break;
+        case Phase::Fly: fly(); break;
+        case Phase::Finished: break;
+    }
+}
+
+void AutoplayBot::waitForTap() {
+    play::HUDHandle* hud = play::HUDHandle::instance.get();
+    eng::ui::Button* tap = hud ? hud->TapToContinue.get() : nullptr;
+    if (!tap || !tap->object().activeInHierarchy()) {
+        if (hud && play::GameManager::instance && play::GameManager::instance->CurrentPlayer) enter(Phase::Look);
+        return;
+    }
+    tapFinger_.tap(*tap);
+}
+
+void AutoplayBot::look() {
+    // The tutorial waits for the player to look around by dragging; without
+    // the tutorial one short look does no harm.
+    play::GameManager* gm = play::GameManager::instance.get();
+    const bool tutorial = gm && gm->TutorialObject && gm->TutorialObject->activeSelf();
+    const int wanted = tutorial ? 60 : 0;
+    eng::ui::UiElement* area = nullptr;
+    if (auto* drag = findInScene<flight::TouchDragInput>(engine_)) area = elementOn(&drag->object());
+    if (lookDrags_ >= wanted || !area) {
+        rightThumb_.release();
+        enter(Phase::Walk);
+        return;
+    }
+    // Small sideways strokes: each frame of movement is one drag event.
+    const float sweep = (lookDrags_ % 20 < 10) ? 0.3f : -0.3f;
+    rightThumb_.hold(*area, {sweep * static_cast<float>(lookDrags_ % 10) / 10.0f, 0.0f});
+    ++lookDrags_;
+}
+
+void AutoplayBot::walk() {
+    play::GameManager* gm = play::GameManager::instance.get();
+    play::HUDHandle* hud = play::HUDHandle::instance.get();
+    if (!gm || !hud) return;
+    if (active(hud->EnterPlaneButton)) {
+        leftThumb_.release();
+        enter(Phase::Board);
+        return;
+    }
+    play::DreloThirdPersonController* pilot = gm->CurrentPlayer.get();
+    eng::SceneObject* plane = gm->PlaneObject.get();
+    eng::ui::UiElement* stick = elementOn(hud->StickObject.get());
+    if (!pilot || !plane || !stick || !hud->StickObject->activeInHierarchy()) return;
+
+    const eng::Vec3 to = plane->placement().position() - pilot->placement().position();
+    const float worldHeading = std::atan2(to.x, to.z) * eng::kRad2Deg;
+    eng::Camera* cam = eng::Camera::main(engine_);
+    const float camHeading = cam ? cam->placement().eulerAngles().y : 0.0f;
+    const float a = (worldHeading - camHeading) * eng::kDeg2Rad;
+    leftThumb_.hold(*stick, {std::sin(a), std::cos(a)});
+}
+
+void AutoplayBot::board() {
+    play::HUDHandle* hud = play::HUDHandle::instance.get();
+    if (!hud) return;
+    if (active(hud->EnterPlaneButton)) {
+        if (auto* button = elementOn(hud->EnterPlaneButton.get())) tapFinger_.tap(*button);
+        return;
+    }
+    enter(Phase::Tutorial);
+}
+
+void AutoplayBot::tutorialPages() {
+    // After boarding the overlay waits for its next button (twice) in flight.
+    play::GameManager* gm = play::GameManager::instance.get();
+    const bool tutorial = gm && gm->TutorialObject && gm->TutorialObject->activeSelf();
+    const bool flying = gm && gm->PlaneObject && gm->PlaneObject->getComponent<flight::AeroplaneUserControl4Axis>() &&
+                        gm->PlaneObject->getComponent<flight::AeroplaneUserControl4Axis>()->CanControl;
+    if (!flying) return;
+    if (!tutorial) {
+        enter(Phase::Fly);
+        return;
+    }
+    if (framesInPhase_ % 20 != 0) return;  // a player reads the page first
+    for (eng::ui::Button* b : gm->TutorialObject->getComponentsInChildren<eng::ui::Button>())
+        if (tapFinger_.tap(*b)) break;
+}
+
+eng::SceneObject* AutoplayBot::nextTarget() const {
+    play::GameManager* gm = play::GameManager::instance.get();
+    const play::GameLevel* level = gm ? gm->CurrentGameLevel.get() : nullptr;
+    if (!level) return nullptr;
+    for (const auto& point : level->CheckPoints)
+        if (point && point->activeSelf()) return point.get();
+    return engine_.scenes().findWithTag("Finish Point");
+}
+
+void AutoplayBot::fly() {
+    play::GameManager* gm = play::GameManager::instance.get();
+    eng::SceneObject* plane = gm ? gm->PlaneObject.get() : nullptr;
+    if (!plane || !plane->activeInHierarchy()) return;
+    if (strategy_ == Strategy::WaitForAi && !gm->AiWon) {
+        setThrottle(-1.0f);
+        rightThumb_.release();
+        return;
+    }
+    setThrottle(1.0f);
+    if (eng::SceneObject* target = nextTarget()) steerTowards(*plane, target->placement().position());
+}
+
+void AutoplayBot::steerTowards(const eng::SceneObject& plane, eng::Vec3 target) {
+    const auto* model = plane.getComponent<flight::AeroplaneController>();
+    const auto* control = plane.getComponent<flight::AeroplaneUserControl4Axis>();
+    auto* tilt = findInScene<flight::HandleTiltMovement>(engine_);
+    eng::ui::UiElement* stick = tilt ? elementOn(&tilt->object()) : nullptr;
+    if (!model || !control || !stick || !tilt->object().activeInHierarchy()) return;
+
+    // The stick asks for an attitude: full deflection is maxRollAngle of bank
+    // and maxPitchAngle of pitch. Aim the nose at the target, wings level until airborne.
+    const eng::Vec3 local = plane.placement().inverseTransformPoint(target);
+    const float yawAngle = std::atan2(local.x, local.z);
+    float pitch = std::clamp(-std::atan2(local.y, std::max(1.0f, local.z)), -kMaxClimb, kMaxClimb);
+    float roll = std::clamp(yawAngle, -kMaxBank, kMaxBank);
+    if (model->Altitude() < kTakeOffAltitude) {
+        roll = 0.0f;
+        pitch = model->ForwardSpeed() > 20.0f ? -0.2f : 0.0f;  // rotate once there is flying speed
+    }
+    const eng::Vec2 deflection{roll / (control->maxRollAngle * eng::kDeg2Rad),
+                               pitch / (control->maxPitchAngle * eng::kDeg2Rad)};
+    rightThumb_.hold(*stick, {std::clamp(deflection.x, -1.0f, 1.0f), std::clamp(deflection.y, -1.0f, 1.0f)});
+}
+
+void AutoplayBot::setThrottle(float value) {
+    // The throttle lever is the slider among the flight controls; holding it
+    // at the top asks for full throttle, at the bottom for none.
+    play::HUDHandle* hud = play::HUDHandle::instance.get();
+    if (!hud) return;
+    for (const auto& group : hud->PlaneUI) {
+        eng::ui::Slider* lever = group ? group->getComponentInChildren<eng::ui::Slider>() : nullptr;
+        if (!lever) continue;
+        throttleFinger_.hold(*lever, {0.0f, value});
+        return;
+    }
+}
+
+bool AutoplayBot::resultShown() const {
+    const play::HUDHandle* hud = play::HUDHandle::instance.get();
+    return hud && (active(hud->VictoryPanel) || active(hud->WonPanel) || active(hud->FailedPanel));
+}
+
+nlohmann::json AutoplayBot::summary() const {
+    const play::HUDHandle* hud = play::HUDHandle::instance.get();
+    const play::GameManager* gm = play::GameManager::instance.get();
+    std::string result = "none";
+    int stars = 0;
+    if (hud) {
+        if (active(hud->FailedPanel))
+            result = "loss";
+        else if (active(hud->VictoryPanel) || active(hud->WonPanel))
+            result = "win";
+        for (const auto& s : hud->Stars) stars += active(s) ? 1 : 0;
+    }
+    return {{"result", result},
+            {"stars", result == "win" ? stars : 0},
+            {"coins", gm && result == "win" ? gm->currentcoin : 0},
+            {"check_points_passed", play::GameManager::StarPick},
+            {"ai_finished_first", gm ? gm->AiWon : false},
+            {"phase", phaseName(phase_)},
+            {"simulated_seconds", engine_.time().time()}};
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#pragma once
+// Plays a level the way a player would, only through the player's inputs:
+// taps to continue, drags to look and pushes the joystick while the tutorial
+// asks for it, walks the pilot to the plane with the walking joystick,
+// presses the enter-plane button, then flies the check points in order with
+// the flight joystick and the throttle. It never moves anything itself.
+//
+// Strategy "race" flies as soon as it has boarded; "wait-for-ai" boards, then
+// waits on the runway until an AI plane has reached the finish.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/PointerDriver.h"
+#include "engine/math/Types.h"
+
+namespace eng {
+class Engine;
+class SceneObject;
+}  // namespace eng
+
+namespace app {
+
+class AutoplayBot {
+public:
+    enum class Strategy { Race, WaitForAi };
+    enum class Phase { WaitForTap, Look, Walk, Board, Tutorial, Fly, Finished };
+
+    AutoplayBot(eng::Engine& engine, Strategy strategy);
+
+    // Inject this frame's inputs; call before every engine step.
+    void beforeFrame();
+    bool finished() const { return phase_ == Phase::Finished; }
+    Phase phase() const { return phase_; }
+    // result ("win", "loss" or "none"), stars, coins, check points passed,
+    // whether an AI plane finished first, simulated seconds.
+    nlohmann::json summary() const;
+
+    static const char* phaseName(Phase phase);
+
+private:
+    void waitForTap();
+    void look();
+    void walk();
+    void board();
+    void tutorialPages();
+    void fly();
+    void steerTowards(const eng::SceneObject& plane, eng::Vec3 target);
+    void setThrottle(float value);
+    bool resultShown() const;
+    eng::SceneObject* nextTarget() const;
+    void enter(Phase phase);
+
+    eng::Engine& engine_;
+    Strategy strategy_;
+    Phase phase_ = Phase::WaitForTap;
+    PointerDriver tapFinger_;
+    PointerDriver leftThumb_;
+    PointerDriver rightThumb_;
+    PointerDriver throttleFinger_;
+    int lookDrags_ = 0;
+    int framesInPhase_ = 0;
+};
+
+}  // namespace app
