@@ -64,6 +64,7 @@ std::uint32_t WorldImpl::moveMover(CharacterMover& mover, Vec3 displacement) {
         mover.lastDisplacement_ = displacement;
         return mover.flags_;
     }
+    refresh();
     const Vec3 start = placement.position();
     const Vec3 lift = placement.rotation() * mover.center();
     btVector3 pos = toBt(start + lift);
@@ -99,42 +100,57 @@ std::uint32_t WorldImpl::moveMover(CharacterMover& mover, Vec3 displacement) {
     };
 
     const btVector3 across(displacement.x, 0.0f, displacement.z);
-    const float stepUp = mover.isGrounded() && across.length2() > 1e-12f ? std::max(0.0f, mover.stepOffset_) : 0.0f;
-    SweepHit hit;
+    const btVector3 origin = pos;
+    bool steepLanding = false;
+    auto attempt = [&](float stepUp) {
+        pos = origin;
+        flags = CharacterMover::kNone;
+        steepLanding = false;
+        SweepHit hit;
 
-    // 1. up
-    float lifted = 0.0f;
-    if (const float rise = stepUp + std::max(0.0f, displacement.y); rise > 0.0f) {
-        const btScalar before = pos.y();
-        if (travel(up * rise, hit)) flags |= CharacterMover::kAbove;
-        lifted = pos.y() - before;
-    }
-
-    // 2. across, sliding along what it meets
-    btVector3 remaining = across;
-    for (int slide = 0; slide < 4 && remaining.length2() > 1e-12f; ++slide) {
-        const btVector3 before = pos;
-        if (!travel(remaining, hit)) break;
-        const btVector3 left = remaining - (pos - before);
-        const btVector3 n = hit.normal.normalized();
-        btVector3 next;
-        if (n.y() >= walkable) {
-            next = left - n * left.dot(n);  // a slope it may walk up
-        } else {
-            flags |= CharacterMover::kSides;
-            btVector3 flat(n.x(), 0.0f, n.z());
-            if (flat.length2() < 1e-12f) break;
-            flat.normalize();
-            next = left - flat * left.dot(flat);  // along the wall, never up it
+        // 1. up
+        float lifted = 0.0f;
+        if (const float rise = stepUp + std::max(0.0f, displacement.y); rise > 0.0f) {
+            const btScalar before = pos.y();
+            if (travel(up * rise, hit)) flags |= CharacterMover::kAbove;
+            lifted = pos.y() - before;
         }
-        if (next.dot(across) <= 0.0f) break;
-        remaining = next;
-    }
 
-    // 3. down: back from the step, then the downward part
-    if (const float drop = std::min(lifted, stepUp) + std::max(0.0f, -displacement.y); drop > 0.0f) {
-        if (travel(-up * drop, hit)) flags |= hit.normal.y() > 0.0f ? CharacterMover::kBelow : CharacterMover::kSides;
-    }
+        // 2. across, sliding along what it meets
+        btVector3 remaining = across;
+        for (int slide = 0; slide < 4 && remaining.length2() > 1e-12f; ++slide) {
+            const btVector3 before = pos;
+            if (!travel(remaining, hit)) break;
+            const btVector3 left = remaining - (pos - before);
+            const btVector3 n = hit.normal.normalized();
+            btVector3 next;
+            if (n.y() >= walkable) {
+                next = left - n * left.dot(n);  // a slope it may walk up
+            } else {
+                flags |= CharacterMover::kSides;
+                btVector3 flat(n.x(), 0.0f, n.z());
+                if (flat.length2() < 1e-12f) break;
+                flat.normalize();
+                next = left - flat * left.dot(flat);  // along the wall, never up it
+            }
+            if (next.dot(across) <= 0.0f) break;
+            remaining = next;
+        }
+
+        // 3. down: back from the step, then the downward part
+        if (const float drop = std::min(lifted, stepUp) + std::max(0.0f, -displacement.y); drop > 0.0f) {
+            if (travel(-up * drop, hit)) {
+                const btVector3 n = hit.normal.normalized();
+                flags |= n.y() > 0.0f ? CharacterMover::kBelow : CharacterMover::kSides;
+                steepLanding = n.y() < walkable;
+            }
+        }
+    };
+    const float stepUp = mover.isGrounded() && across.length2() > 1e-12f ? std::max(0.0f, mover.stepOffset_) : 0.0f;
+    attempt(stepUp);
+    // A step that only landed it higher on a slope too steep to walk is not
+    // taken: walk again without it.
+    if (stepUp > 0.0f && steepLanding && pos.y() > origin.y() + 1e-3f) attempt(0.0f);
 
     const Vec3 end = toVec(pos) - lift;
     placement.setPosition(end);

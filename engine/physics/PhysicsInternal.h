@@ -252,6 +252,10 @@ public:
         return query == TriggerQuery::Collide || (query == TriggerQuery::UseGlobal && queriesHitTriggers);
     }
 
+    // Brings Bullet in line with placements moved since the last step, so a
+    // query sees the world as it stands.
+    void refresh() { syncIn(); }
+
     // character movers
     std::uint32_t moveMover(CharacterMover& mover, Vec3 displacement);
 

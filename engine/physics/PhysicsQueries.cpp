@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
@@ -38,7 +40,9 @@ bool mayHit(const btBroadphaseProxy* proxy, const QueryFilter& filter) {
 int childIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
-    explicit RayCallback(const QueryFilter& f) : filter(f) {}
+    explicit RayCallback(const QueryFilter& f) : filter(f) {
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on convex shapes
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return mayHit(proxy, filter); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         ColliderRecord* record = colliderAt(r.m_collisionObject, childIndexOf(r.m_localShapeInfo));
@@ -229,26 +233,31 @@ detail::QueryFilter filterFor(const detail::WorldImpl& impl, LayerMask layers, T
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, LayerMask layers,
                            TriggerQuery triggers) const {
+    impl_->refresh();
     return impl_->raycast(origin, direction, maxDistance, &hit, filterFor(*impl_, layers, triggers));
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layers,
                            TriggerQuery triggers) const {
+    impl_->refresh();
     return impl_->raycast(origin, direction, maxDistance, nullptr, filterFor(*impl_, layers, triggers));
 }
 
 bool PhysicsWorld::checkSphere(Vec3 centre, float radius, LayerMask layers, TriggerQuery triggers) const {
+    impl_->refresh();
     return impl_->overlapSphere(centre, radius, filterFor(*impl_, layers, triggers), nullptr, 0) > 0;
 }
 
 std::size_t PhysicsWorld::overlapSphere(Vec3 centre, float radius, std::span<Collider*> results, LayerMask layers,
                                         TriggerQuery triggers) const {
+    impl_->refresh();
     return impl_->overlapSphere(centre, radius, filterFor(*impl_, layers, triggers), results.data(), results.size());
 }
 
 std::size_t PhysicsWorld::overlapSphere(Vec3 centre, float radius, std::vector<Collider*>& results, LayerMask layers,
                                         TriggerQuery triggers) const {
     results.clear();
+    impl_->refresh();
     const std::size_t total = impl_->overlapSphere(centre, radius, filterFor(*impl_, layers, triggers), nullptr, 0);
     for (const detail::ColliderRecord* record : impl_->lastOverlap()) results.push_back(record->collider);
     return total;
