@@ -309,6 +309,7 @@ private:
     std::vector<std::unique_ptr<BodyRecord>> bodies_;         // in serial order
     std::vector<WheelCollider*> wheels_;                       // in registration order
     std::uint64_t nextSerial_ = 1;
+    std::uint64_t bodiesEpoch_ = 1;  // changes whenever a body joins or leaves
 
     // events
     std::vector<TriggerPair> triggerPairs_;   // overlapping after the last step, sorted by key

@@ -48,7 +48,7 @@ bool WheelCollider::groundHit(WheelHit& hit) const {
 namespace detail {
 
 namespace {
-constexpr int kIterations = 12;
+constexpr int kIterations = 8;
 
 struct WheelState {
     WheelCollider* wheel = nullptr;
@@ -77,10 +77,19 @@ void WorldImpl::solveWheels(float dt) {
     // Which body each wheel drives this step (the nearest live one above it).
     wheelBodies_.clear();
     for (WheelCollider* wheel : wheels_) {
-        BodyRecord* found = nullptr;
-        for (SceneObject* o = &wheel->object(); o && !found; o = o->parent())
-            if (RigidBody* body = o->getComponent<RigidBody>(); body && body->record_) found = body->record_;
-        wheelBodies_.push_back(found);
+        std::uint64_t chain = 0;
+        for (const SceneObject* o = &wheel->object(); o; o = o->parent())
+            chain = chain * 0x100000001b3ull ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(o));
+        RigidBody* cached = wheel->body_.get();
+        if (chain != wheel->chain_ || wheel->bodiesEpoch_ != bodiesEpoch_ || (cached && !cached->record_)) {
+            cached = nullptr;
+            for (SceneObject* o = &wheel->object(); o && !cached; o = o->parent())
+                if (RigidBody* body = o->getComponent<RigidBody>(); body && body->record_) cached = body;
+            wheel->body_ = cached;
+            wheel->chain_ = chain;
+            wheel->bodiesEpoch_ = bodiesEpoch_;
+        }
+        wheelBodies_.push_back(cached ? cached->record_ : nullptr);
         wheel->grounded_ = false;
         wheel->rpm_ = 0.0f;
     }

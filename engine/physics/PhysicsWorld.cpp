@@ -111,8 +111,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     const PairSide b = sideOf(*o1);
     if (a.body && a.body == b.body) return false;  // a body never meets its own colliders
     if (a.trigger && b.trigger) return false;      // triggers report solids only
-    if (!a.moving && !b.moving) return false;      // static meets static: nothing to do
-    if (a.trigger || b.trigger) return true;
+    if (a.trigger) return b.moving;                // what enters a trigger is a body's collider or a mover
+    if (b.trigger) return a.moving;
     return a.dynamic || b.dynamic;                 // contacts need a dynamic side
 }
 
@@ -308,6 +308,7 @@ void WorldImpl::addBody(RigidBody& body) {
     record.empty = std::make_unique<btEmptyShape>();
     body.record_ = &record;
     bodies_.push_back(std::move(owned));
+    ++bodiesEpoch_;
     // Colliders below this object that now belong to it leave their former owner.
     for (auto& c : colliders_) {
         ColliderRecord& rec = *c;
@@ -342,6 +343,7 @@ void WorldImpl::removeBody(RigidBody& body) {
         rec->childIndex = -1;
     }
     body.record_ = nullptr;
+    ++bodiesEpoch_;
     bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(), [record](const auto& b) { return b.get() == record; }));
     // Colliders that stay go to the next body up, or become static.
     for (ColliderRecord* rec : members)

@@ -21,10 +21,13 @@
 //
 // Callbacks go to every live component of the collider's object and, for a
 // collider that belongs to a rigid body on another object, of the body's
-// object too. Trigger volumes report solid colliders and character movers
-// (never other triggers), once per crossing of each "actor": a rigid body
-// with all its colliders counts as one, so a compound plane flying through a
-// check point enters it once. Static colliders never report each other.
+// object too. Trigger volumes report what moves into them: the solid
+// colliders of rigid bodies (dynamic or kinematic) and character movers;
+// never other triggers, and never static colliders (so a trigger carried by a
+// body does not report the ground it overlaps; that keeps a parked plane's
+// trigger volume from costing a terrain test every step). Each "actor" enters
+// once per crossing: a rigid body with all its colliders counts as one, so a
+// compound plane flying through a check point enters it once.
 // Components of an object whose destruction is pending get no callbacks, and
 // a callback never names a collider that has left the world.
 //

@@ -23,13 +23,17 @@
 // Limits: no wheel mass or spin inertia (rpm is the ground speed over the
 // radius); one ray per wheel, so a wheel can drop into a gap narrower than
 // itself.
+#include <cstdint>
+
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/math/Types.h"
 
 namespace eng {
 
 class Collider;
 class PhysicsWorld;
+class RigidBody;
 namespace detail {
 class WorldImpl;
 }
@@ -96,6 +100,10 @@ private:
     float loadImpulse_ = 0.0f;
     float sideImpulse_ = 0.0f;
     float rollImpulse_ = 0.0f;
+    // the body it drives, found again when its parents or the world's bodies change
+    Handle<RigidBody> body_;
+    std::uint64_t chain_ = 0;
+    std::uint64_t bodiesEpoch_ = 0;
     PhysicsWorld* world_ = nullptr;
     bool registered_ = false;
 };

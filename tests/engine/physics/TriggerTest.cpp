@@ -147,11 +147,16 @@ TEST_F(TriggerTest, DestroyingEitherSideInsideEndsTheOverlapWithoutAnyCallback) 
     }
 }
 
-TEST_F(TriggerTest, TriggersReportSolidsOnlyAndStaticsNeverMeetStatics) {
-    SceneObject& other = triggerBox("OtherVolume", {0.5f, 0.0f, 0.0f});
+TEST_F(TriggerTest, TriggersReportOnlyWhatMovesInAndNeverEachOther) {
+    SceneObject& other = triggerBox("OtherVolume", {0.5f, 0.0f, 0.0f});  // overlaps Volume
     other.addComponent<Listener>(journal, "OtherVolume");
-    SceneObject& wall = floor({0.0f, 0.0f, 0.0f}, Vec3(1.0f), "Wall");  // a static solid inside the volume
+    SceneObject& wall = floor({0.0f, 0.0f, 0.0f}, Vec3(1.0f), "Wall");  // a static solid inside both
     wall.addComponent<Listener>(journal, "Wall");
+    // A parked plane: a kinematic body whose trigger overlaps the wall and both volumes.
+    SceneObject& plane = object("Plane", {0.0f, 0.5f, 0.0f});
+    plane.addComponent<BoxCollider>(Vec3(3.0f)).setTrigger(true);
+    plane.addComponent<RigidBody>().setKinematic(true);
+    plane.addComponent<Listener>(journal, "Plane");
     steps(5);
     EXPECT_TRUE(journal.empty()) << ::testing::PrintToString(journal);
 }
