@@ -23,6 +23,7 @@
 // are reset before and after every test.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,14 @@ inline eng::AnimatorControllerRef figureController(const std::string& name) {
 
 inline eng::ClipRef testClip() {
     return std::make_shared<const eng::AudioClip>("Beep", 1, std::vector<float>(eng::AudioClip::kSampleRate, 0.1f));
+}
+
+inline ::testing::AssertionResult near(eng::Vec3 a, eng::Vec3 b, float tolerance = 1e-4f) {
+    const eng::Vec3 d = a - b;
+    if (std::abs(d.x) <= tolerance && std::abs(d.y) <= tolerance && std::abs(d.z) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not within " << tolerance
+                                         << " of (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 // ---- what a test scene is made of ----
@@ -443,6 +452,7 @@ protected:
     eng::SceneObject& finish() const { return *course().FinishPoint; }
     int tutorialPage() const { return hud->TutorialObject->getComponent<eng::Animator>()->getInteger("Tutorial"); }
     bool shown(const eng::Handle<eng::SceneObject>& o) const { return o && o->activeSelf(); }
+    bool shown(const eng::SceneObject& o) const { return o.activeSelf(); }
 
     // Puts the plane somewhere and lets one physics step report what it touches.
     void flyPlaneTo(eng::Vec3 position, eng::Quat rotation = eng::Quat(1.0f, 0.0f, 0.0f, 0.0f)) {
