@@ -23,8 +23,12 @@ void AeroplaneUserControl4Axis::onPhysicsTick() {
     if (!aeroplane) return;
 
     if (eng::SceneObject* com = Com.get())
-        if (eng::RigidBody* body = rb.get())
-            body->setCenterOfMass(placement().inverseTransformPoint(com->placement().position()));
+        if (eng::RigidBody* body = rb.get()) {
+            // Every tick, so a moving marker moves the centre of mass. Setting
+            // it rebuilds the body's shape, so an unchanged value is not set again.
+            const eng::Vec3 centre = placement().inverseTransformPoint(com->placement().position());
+            if (body->centerOfMass() != centre) body->setCenterOfMass(centre);
+        }
 
     float roll = 0.0f, pitch = 0.0f;
     if (const eng::InputSystem* input = engine().system<eng::InputSystem>()) {
