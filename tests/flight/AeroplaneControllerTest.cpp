@@ -208,6 +208,33 @@ INSTANTIATE_TEST_SUITE_P(Move, MoveTableTest, ::testing::ValuesIn(moveCases()),
 
 using MoveTest = FlightFixture;
 
+TEST_F(MoveTest, FirstFrameCapturesTheDragsAndGivesTheChildrensActiveWheelsTheirMotorTorque) {
+    TestPlane plane = buildTestPlane(*scene, {0.0f, 100.0f, 0.0f});  // three wheels below the child "Wheels"
+    auto& onRoot = plane.object->addComponent<eng::WheelCollider>();
+    eng::SceneObject& parked = plane.object->createChild("Spare");
+    auto& inactive = parked.addComponent<eng::WheelCollider>();
+    parked.setActive(false);
+    plane.body->setDrag(0.07f);
+    plane.body->setAngularDrag(0.03f);
+    for (eng::WheelCollider* w : plane.wheels) EXPECT_EQ(w->motorTorque(), 0.0f);
+
+    auto& driver = plane.object->addComponent<MoveDriver>();
+    driver.active = false;
+    step();
+    for (eng::WheelCollider* w : plane.wheels) EXPECT_EQ(w->motorTorque(), 0.18f);
+    EXPECT_EQ(onRoot.motorTorque(), 0.0f) << "only wheels on the children or below";
+    EXPECT_EQ(inactive.motorTorque(), 0.0f) << "only active ones";
+
+    // Drags set after the first frame are not what Move starts from.
+    plane.body->setDrag(5.0f);
+    plane.body->setAngularDrag(5.0f);
+    plane.body->setVelocity({0.0f, 0.0f, 50.0f});
+    driver.active = true;
+    step();
+    EXPECT_NEAR(driver.dragAfterMove, 0.07f + 50.0f * 0.001f, 1e-6f);
+    EXPECT_NEAR(driver.angularDragAfterMove, 0.03f * plane.controller->ForwardSpeed(), 1e-5f);
+}
+
 TEST_F(MoveTest, ImmobilisedThrottleFallsAtAFixedRateWhateverTheInput) {
     FlyingPlane f = buildFlyingPlane(*scene, {0, 0, 0}, {0, 0, 0});
     AeroplaneController& c = *f.plane.controller;

@@ -4,21 +4,32 @@
 //
 // The test plane is the reference physical set-up for the default flight
 // tuning (m_MaxEnginePower 40, m_Lift 0.002, m_ZeroLiftSpeed 300):
-//   rigid body    mass 1, linear drag 0.15, angular drag 0.5
+//   rigid body    mass 1, linear drag 0.15, angular drag 0.2
 //   colliders     fuselage box 0.6 x 0.6 x 4, wing box 6 x 0.1 x 1 at the
 //                 centre, tailplane box 2 x 0.1 x 0.6 at z -1.8 (symmetric
 //                 about both the x-z and y-z planes, so the principal axes
 //                 of inertia are the plane's own axes)
 //   wheels        under a child "Wheels": a nose wheel at (0, -0.55, 1.4)
-//                 and two main wheels at (+-1, -0.55, -0.4); radius 0.25,
+//                 and two main wheels at (+-1, -0.55, -0.4); radius 0.4,
 //                 suspension 0.2, spring 150, damper 12, rolling
-//                 resistance 0.15 (holds a parked plane against the 0.18
-//                 motor torque the flight model gives every wheel)
-// With these, full throttle reaches about 83 units/s on the runway, where
-// lift equals weight, and the plane flies at up to about 140 units/s.
+//                 resistance 0.2 (enough to hold a parked plane against the
+//                 0.18 motor torque the flight model gives every wheel)
+// Why these numbers: with the default tuning lift peaks at about 26.7 at a
+// forward speed of 200, so only a mass below about 2.7 can ever leave the
+// ground; at mass 1 lift equals weight near 82 units/s. The flight model
+// sets the angular drag to (captured angular drag x forward speed), and the
+// physics scales the spin by max(0, 1 - drag x dt) per step, so a captured
+// angular drag above 1 / (0.02 x top speed) stops every rotation at speed;
+// 0.2 damps the attitude stick near critically up to the plane's top speed
+// of about 137 (set by the linear drag 0.15 plus the model's 0.001 per unit
+// of speed). Measured in FlightSanityTest: lift-off after about 6.4 s of
+// full throttle at about 111 units/s, a 24-degree climb at about 50 units/s
+// with the stick a third back, and a steady 45-degree bank with the stick
+// 0.6 to one side.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
