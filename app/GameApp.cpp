@@ -7,6 +7,7 @@
 #include "app/AutoplayBot.h"
 #include "app/EngineSetup.h"
 #include "app/HeadlessRunner.h"
+#include "app/OutsideServices.h"
 #include "app/WindowedRunner.h"
 #include "content/BuildList.h"
 #include "engine/core/Engine.h"
@@ -47,6 +48,9 @@ bool GameApp::setUpSystems() {
         }
     }
     addCoreSystems(*engine_);
+    // Outside services: the desktop SDKs in the engine's services slot, the
+    // ad networks' per-frame update and the ad overlay (app/OutsideServices.h).
+    OutsideServices::install(*engine_, OutsideServices::settingsFrom(options_, resolveDataDir(options_)));
     return true;
 }
 
