@@ -597,7 +597,7 @@ void WorldImpl::step(float dt) {
 
 // ---- the system's public face ----
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<detail::WorldImpl>()) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<detail::WorldImpl>()) { impl_->gravity = kDefaultGravity; }
 PhysicsWorld::~PhysicsWorld() = default;
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/math/Rotation.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace eng::test {
@@ -240,6 +241,75 @@ TEST_F(RigidBodyTest, CentreOfMassFromTheCollidersOrSet) {
     EXPECT_NEAR(body.centerOfMass().x, 1.0f, 1e-5f);
     step();
     EXPECT_NEAR(body.position().x, 10.0f, 0.2f) << "the object stays where the placement put it";
+}
+
+TEST_F(RigidBodyTest, CollidersMayChangeWhileLive) {
+    floor();
+    RigidBody& body = boxBody("Crate", {0.0f, 3.0f, 0.0f}, Vec3(1.0f), 1.0f, true);
+    BoxCollider& box = *body.object().getComponent<BoxCollider>();
+    steps(100);
+    EXPECT_NEAR(body.position().y, 0.5f, 0.02f);
+    box.setSize(Vec3(2.0f));  // grows into the floor and climbs out
+    steps(100);
+    EXPECT_NEAR(body.position().y, 1.0f, 0.02f);
+    RayHit hit;
+    ASSERT_TRUE(world->raycast({0.0f, 10.0f, 0.0f}, {0, -1, 0}, kUnlimited, hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 0.02f);
+
+    // A collider put under the body joins its compound (and its mass).
+    SceneObject& lid = object("Lid", {0.0f, 2.25f, 0.0f});
+    lid.addComponent<BoxCollider>(Vec3(2.0f, 0.5f, 2.0f));
+    EXPECT_EQ(lid.getComponent<BoxCollider>()->attachedRigidBody(), nullptr);
+    lid.setParent(&body.object());
+    step();
+    EXPECT_EQ(lid.getComponent<BoxCollider>()->attachedRigidBody(), &body);
+    EXPECT_GT(body.centerOfMass().y, 0.1f);
+
+    // Without its rigid body the colliders stay where they are, static.
+    body.setEnabled(false);
+    EXPECT_EQ(box.attachedRigidBody(), nullptr);
+    const Vec3 at = body.placement().position();
+    steps(20);
+    EXPECT_EQ(body.placement().position(), at);
+    body.setEnabled(true);
+    EXPECT_EQ(box.attachedRigidBody(), &body);
+
+    // A trigger does not hold anything up.
+    box.setTrigger(true);
+    lid.getComponent<BoxCollider>()->setTrigger(true);
+    steps(30);
+    EXPECT_LT(body.position().y, 0.0f) << "falls through the floor";
+}
+
+TEST_F(RigidBodyTest, TheSameSceneRunsTheSameTwice) {
+    auto run = [](Journal& out) {
+        PhysicsFixture f;
+        f.floor().addComponent<Listener>(out, "Floor");
+        for (int i = 0; i < 6; ++i) {
+            RigidBody& b = f.boxBody("Box" + std::to_string(i), {0.3f * static_cast<float>(i), 1.0f + 1.1f * static_cast<float>(i), 0.0f},
+                                     Vec3(1.0f), 1.0f + static_cast<float>(i), true);
+            b.object().addComponent<Listener>(out, b.object().name());
+            b.setAngularVelocity({0.0f, 0.0f, 0.5f * static_cast<float>(i)});
+        }
+        SceneObject& ball = f.object("Ball", {0.0f, 12.0f, 0.2f});
+        ball.addComponent<CapsuleCollider>(0.3f, 1.5f, 2);
+        ball.addComponent<RigidBody>();
+        f.triggerBox("Zone", {0.0f, 3.0f, 0.0f}, Vec3(3.0f)).addComponent<Listener>(out, "Zone");
+        f.steps(150);
+        std::vector<float> poses;
+        for (const auto& root : f.scene->roots()) {
+            const Vec3 p = root->placement().position();
+            const Quat q = root->placement().rotation();
+            poses.insert(poses.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+        }
+        return poses;
+    };
+    Journal first, second;
+    const std::vector<float> a = run(first);
+    const std::vector<float> b = run(second);
+    EXPECT_EQ(a, b) << "bit for bit";
+    EXPECT_EQ(first, second);
+    EXPECT_GT(first.size(), 100u);
 }
 
 TEST_F(RigidBodyTest, ExplosionPushesBodiesAwayFromItsCentreWithLinearFalloff) {

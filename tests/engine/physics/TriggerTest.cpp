@@ -161,6 +161,38 @@ TEST_F(TriggerTest, TriggersReportOnlyWhatMovesInAndNeverEachOther) {
     EXPECT_TRUE(journal.empty()) << ::testing::PrintToString(journal);
 }
 
+TEST_F(TriggerTest, AParkedPlanesTriggerSeesThePilotWalkIn) {
+    // The boarding set-up: a kinematic plane with a solid fuselage and a
+    // trigger volume around it on a child object; the pilot walks up to it.
+    SceneObject& plane = object("Plane", {10.0f, 0.0f, 0.0f});
+    plane.setTag("Plane");
+    plane.addComponent<BoxCollider>(Vec3(1.0f, 1.0f, 4.0f));
+    SceneObject& door = plane.createChild("Door");
+    door.placement().setLocalPosition({-2.0f, 0.0f, 0.0f});
+    door.addComponent<BoxCollider>(Vec3(2.0f, 2.0f, 2.0f)).setTrigger(true);
+    RigidBody& body = plane.addComponent<RigidBody>();
+    body.setKinematic(true);
+    plane.addComponent<Listener>(journal, "Plane");
+    Collider* entered = nullptr;
+    SceneObject& pilot = object("Pilot", {4.0f, 0.0f, 0.0f});
+    CharacterMover& mover = pilot.addComponent<CharacterMover>(0.4f, 1.0f);
+    pilot.addComponent<Listener>(journal, "Pilot").onEnter = [&](Collider& c) { entered = &c; };
+    for (int i = 0; i < 60; ++i) {
+        mover.move({0.1f, 0.0f, 0.0f});
+        step();
+    }
+    EXPECT_NEAR(pilot.placement().position().x, 9.1f, 0.02f) << "stopped by the fuselage";
+    EXPECT_EQ(journal, (Journal{"Plane enter Pilot", "Pilot enter Door"}))
+        << "the plane's object hears of its trigger child";
+    ASSERT_NE(entered, nullptr);
+    EXPECT_EQ(entered->attachedRigidBody(), &body);
+    EXPECT_EQ(entered->attachedRigidBody()->object().tag(), "Plane");
+    pilot.setActive(false);  // boarding
+    body.setKinematic(false);
+    steps(3);
+    EXPECT_EQ(journal.back(), "Plane exit Pilot");
+}
+
 TEST_F(TriggerTest, CallbacksOfOneStepComeInRegistrationOrder) {
     SceneObject& second = triggerBox("Second", {20.0f, 0.0f, 0.0f});
     second.addComponent<Listener>(journal, "Second");
