@@ -30,6 +30,7 @@ constexpr double kStrongInput = 0.8;
 constexpr float kRunUpSeconds = 2.0f;
 constexpr float kRunUpMagnitude = 1.5f;
 constexpr float kGroundedFallSpeed = -2.0f;
+constexpr const char* kFootStepEvent = "PlayFootStep";
 }  // namespace
 
 void DreloThirdPersonController::onCreate() {
@@ -37,6 +38,12 @@ void DreloThirdPersonController::onCreate() {
     Player = getComponent<eng::CharacterMover>();
     FootStep = getComponent<eng::AudioSource>();
     if (eng::Camera* cam = eng::Camera::main(engine())) Cam = &cam->object();
+    // The walking animation's events name the operation they call.
+    if (eng::Animator* a = animator.get()) a->animationEvent.add(this, &DreloThirdPersonController::onAnimationEvent);
+}
+
+void DreloThirdPersonController::onAnimationEvent(const std::string& name) {
+    if (name == kFootStepEvent) PlayFootStep();
 }
 
 void DreloThirdPersonController::onFirstFrame() {

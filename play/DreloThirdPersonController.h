@@ -2,7 +2,10 @@
 // The pilot on foot: walks with the on-screen joystick relative to the camera's
 // heading, turns with critically damped smoothing, falls under gravity, drives
 // the walking animation's "Magnitude", and offers the enter-plane button while
-// standing in a plane's trigger volume.
+// standing in a plane's trigger volume. The walking animation's event
+// "PlayFootStep" plays the footstep sound.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
@@ -57,6 +60,7 @@ public:
     void PlayFootStep();
 
 private:
+    void onAnimationEvent(const std::string& name);
     void groundCheck();
     void walk(float dt);
     void fall(float dt);

@@ -92,10 +92,17 @@ inline eng::AnimatorControllerRef bannerController() {
                     "states": [ { "name": "Hidden" }, { "name": "Check Point" } ] } ] })");
 }
 
+// Walks (with a footstep event every half second) while "Magnitude" is above 0.1.
 inline eng::AnimatorControllerRef pilotController() {
     return eng::AnimatorController::fromJson(R"({ "name": "Pilot",
       "parameters": [ { "name": "Magnitude", "type": "float" } ],
-      "layers": [ { "name": "Base", "states": [ { "name": "Locomotion" } ] } ] })");
+      "clips": [ { "name": "Walk", "length": 1, "loop": true,
+                   "events": [ { "time": 0.25, "name": "PlayFootStep" }, { "time": 0.75, "name": "PlayFootStep" } ] } ],
+      "layers": [ { "name": "Base", "defaultState": "Idle",
+                    "states": [ { "name": "Idle" }, { "name": "Walk", "clip": "Walk" } ],
+                    "transitions": [
+                      { "from": "Idle", "to": "Walk", "conditions": [ { "parameter": "Magnitude", "mode": "greater", "threshold": 0.1 } ] },
+                      { "from": "Walk", "to": "Idle", "conditions": [ { "parameter": "Magnitude", "mode": "less", "threshold": 0.1 } ] } ] } ] })");
 }
 
 inline eng::AnimatorControllerRef stairsController() {
