@@ -11,8 +11,10 @@
 // collider with no body above it is static (it can still be moved by its
 // placement). MeshCollider and HeightFieldCollider are always static.
 //
-// Limits: shape sizes follow the object's scale as it is when the collider
-// registers or the placement changes; a negative or zero scale gives no shape.
+// Limits: a shape takes its object's scale when the collider registers, and
+// again when that object (or one between it and its body) is rescaled; a
+// change of scale on a rigid body's own object reaches the colliders on that
+// very object only when they register again. A zero scale gives no shape.
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 

@@ -323,6 +323,7 @@ private:
     std::vector<PendingExit> pendingScratch_;
     std::vector<WheelCollider*> wheelScratch_;
     std::vector<BodyRecord*> wheelBodies_;
+    std::vector<std::pair<int, BodyRecord*>> writeOrder_;
     std::vector<ColliderRecord*> overlapScratch_;
 
     // the probe that overlap queries test with (never in the Bullet world)

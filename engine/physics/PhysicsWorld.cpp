@@ -525,7 +525,13 @@ void WorldImpl::syncIn() {
                     detach(rec);
                     attach(rec);
                 } else if (poseStamp(object, &bodyObject) != rec.stamp) {
-                    rec.body->dirty = true;  // moved within the body
+                    if (rec.collider->placement().lossyScale() != rec.scale) {
+                        detach(rec, false);
+                        buildShape(rec);
+                        attach(rec);
+                    } else {
+                        rec.body->dirty = true;  // moved within the body
+                    }
                 }
                 break;
             }
@@ -534,7 +540,8 @@ void WorldImpl::syncIn() {
                 if (stamp == rec.stamp) break;
                 const bool rehome = rec.role == Role::BodyTrigger ? !isSelfOrBelow(object, rec.body->object())
                                                                   : rec.role != Role::Mover && bodyFor(*rec.collider);
-                if (rehome || rec.collider->placement().lossyScale() != rec.scale) {
+                const bool rescaled = rec.role != Role::Mover && rec.collider->placement().lossyScale() != rec.scale;
+                if (rehome || rescaled) {
                     detach(rec);
                     buildShape(rec);
                     attach(rec);
@@ -577,8 +584,19 @@ void WorldImpl::integrate(float dt) {
 }
 
 void WorldImpl::syncOut() {
-    for (auto& b : bodies_)
-        if (b->inWorld && !b->body->kinematic_) writeBack(*b);
+    // Parents before children: a body below another body's object is written
+    // after the one that carries it, so both end where Bullet put them.
+    writeOrder_.clear();
+    for (auto& b : bodies_) {
+        if (!b->inWorld || b->body->kinematic_) continue;
+        int depth = 0;
+        for (const SceneObject* o = b->object().parent(); o; o = o->parent()) ++depth;
+        writeOrder_.emplace_back(depth, b.get());
+    }
+    std::sort(writeOrder_.begin(), writeOrder_.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->serial < b.second->serial;
+    });
+    for (auto& [depth, b] : writeOrder_) writeBack(*b);
 }
 
 void WorldImpl::step(float dt) {

@@ -18,6 +18,10 @@
 // dynamic bodies it moves into and it meets trigger volumes. Switching a body
 // to dynamic starts it at rest.
 //
+// A rigid body on an object below another body's object moves on its own (it
+// is not carried by the parent body); only its placement is written after the
+// parent's.
+//
 // Limits: the inertia tensor is diagonalised once per change of colliders,
 // mass or centre of mass; a body without solid colliders moves as a point
 // mass with the inertia of a unit cube. While not registered (disabled, or

@@ -22,7 +22,7 @@
 //
 // Limits: no wheel mass or spin inertia (rpm is the ground speed over the
 // radius); one ray per wheel, so a wheel can drop into a gap narrower than
-// itself.
+// itself; up to 16 wheels per body (more are ignored).
 #include <cstdint>
 
 #include "engine/core/Component.h"

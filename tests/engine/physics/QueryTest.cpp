@@ -38,6 +38,7 @@ TEST_F(QueryTest, RayCastReportsDistancePointNormalAndCollider) {
         {{10, 10, 0}, {0, -1, 0}, kUnlimited, "Pole", 8.0f, {0, 1, 0}},  // the top cap
         {{0, 0, 0}, {0, 1, 0}, kUnlimited, nullptr, 0, {}},
         {{0, 0, 0}, {0, 0, 0}, kUnlimited, nullptr, 0, {}},              // no direction
+        {{0, 0, 10}, {0, 0, 1}, kUnlimited, nullptr, 0, {}},             // from inside the box: not hit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "ray from " << c.origin.x << "," << c.origin.y << "," << c.origin.z

@@ -281,6 +281,22 @@ TEST_F(RigidBodyTest, CollidersMayChangeWhileLive) {
     EXPECT_LT(body.position().y, 0.0f) << "falls through the floor";
 }
 
+TEST_F(RigidBodyTest, ABodyBelowAnotherBodysObjectMovesOnItsOwn) {
+    // The child's body registers first; its parent falls, it floats.
+    SceneObject& parent = object("Parent", {0.0f, 10.0f, 0.0f});
+    SceneObject& child = parent.createChild("Child");
+    child.placement().setLocalPosition({3.0f, 0.0f, 0.0f});
+    child.addComponent<BoxCollider>();
+    child.addComponent<RigidBody>().setUseGravity(false);
+    parent.addComponent<BoxCollider>();
+    RigidBody& falling = parent.addComponent<RigidBody>();
+    steps(50);
+    EXPECT_LT(falling.position().y, 5.5f);
+    EXPECT_NEAR(child.placement().position().y, 10.0f, 1e-4f);
+    EXPECT_NEAR(child.placement().position().x, 3.0f, 1e-4f);
+    EXPECT_EQ(child.getComponent<BoxCollider>()->attachedRigidBody(), child.getComponent<RigidBody>());
+}
+
 TEST_F(RigidBodyTest, TheSameSceneRunsTheSameTwice) {
     auto run = [](Journal& out) {
         PhysicsFixture f;
