@@ -1,0 +1,224 @@
+#include "content/game/AirfieldTerrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "content/game/ContentMath.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Noise.h"
+#include "engine/physics/HeightFieldCollider.h"
+#include "engine/render/HeightField.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace content::game {
+
+namespace {
+
+using eng::Color;
+using eng::MeshFactory;
+using eng::Vec3;
+
+constexpr float kCell = 25.0f;
+constexpr int kWidth = 193;  // x: -1700 .. 3100
+constexpr int kDepth = 225;  // z: -2700 .. 2900
+constexpr Vec3 kOrigin{-1700.0f, 0.0f, -2700.0f};
+
+constexpr Vec3 kLake{520.0f, 0.0f, -180.0f};
+constexpr float kLakeRadius = 190.0f;
+constexpr float kLakeBed = -7.0f;
+constexpr float kWaterLevel = -1.2f;
+
+float smooth(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+float fbm(float x, float z, int octaves) {
+    float sum = 0.0f, amp = 0.5f, norm = 0.0f;
+    for (int i = 0; i < octaves; ++i) {
+        sum += amp * eng::perlinNoise(x, z);
+        norm += amp;
+        x = x * 2.03f + 17.0f;
+        z = z * 2.03f + 5.0f;
+        amp *= 0.5f;
+    }
+    return sum / norm;
+}
+
+// Distance from a point to an axis-aligned rectangle (0 inside).
+float outside(float x, float z, float x0, float x1, float z0, float z1) {
+    const float dx = std::max({x0 - x, 0.0f, x - x1});
+    const float dz = std::max({z0 - z, 0.0f, z - z1});
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// How far from the flat ground of the airfield and its corridors (0 on it).
+float airfieldDistance(float x, float z) {
+    return std::min(outside(x, z, -90.0f, 90.0f, -1300.0f, 1050.0f), outside(x, z, -190.0f, 60.0f, -600.0f, -160.0f));
+}
+
+float lakeShare(float x, float z) {
+    const float d = std::hypot((x - kLake.x) * 0.8f, z - kLake.z);
+    return 1.0f - smooth(kLakeRadius * 0.55f, kLakeRadius, d);
+}
+
+eng::Mesh treeMesh(int kind) {
+    eng::Mesh m;
+    m.append(MeshFactory::cylinder(0.45f, 3.0f, 6), pose({0, 1.5f, 0}), Color{0.45f, 0.30f, 0.18f, 1.0f});
+    if (kind == 0) {
+        m.append(MeshFactory::cone(3.0f, 6.0f, 7), pose({0, 5.0f, 0}), Color{0.16f, 0.50f, 0.22f, 1.0f});
+        m.append(MeshFactory::cone(2.2f, 4.4f, 7), pose({0, 7.6f, 0}), Color{0.20f, 0.58f, 0.26f, 1.0f});
+    } else {
+        m.append(MeshFactory::sphere(2.8f, 8, 6), pose({0, 5.0f, 0}, {0, 0, 0}, {1.0f, 0.9f, 1.0f}), Color{0.30f, 0.62f, 0.22f, 1.0f});
+        m.append(MeshFactory::sphere(1.9f, 8, 5), pose({1.2f, 6.6f, 0.4f}), Color{0.36f, 0.68f, 0.25f, 1.0f});
+    }
+    return m;
+}
+
+void buildTerrain(eng::Scene& scene) {
+    eng::HeightField field(kWidth, kDepth, kCell);
+    for (int z = 0; z < kDepth; ++z)
+        for (int x = 0; x < kWidth; ++x)
+            field.at(x, z) = Airfield::groundHeight(kOrigin.x + static_cast<float>(x) * kCell, kOrigin.z + static_cast<float>(z) * kCell);
+    eng::TerrainPalette palette;
+    palette.sandHeight = -0.6f;
+    palette.snowHeight = 230.0f;
+    palette.grassLow = {0.47f, 0.76f, 0.29f, 1.0f};
+    palette.grassHigh = {0.26f, 0.56f, 0.24f, 1.0f};
+    palette.variation = 0.08f;
+    eng::SceneObject& terrain = scene.createObject("Terrain");
+    terrain.placement().setPosition(kOrigin);
+    auto material = eng::Material::make();
+    for (eng::Mesh& chunk : MeshFactory::terrainChunks(field, 16, palette))
+        terrain.createChild("Terrain Chunk").addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(std::move(chunk)), material);
+    terrain.addComponent<eng::HeightFieldCollider>().setHeights(field.width, field.depth, field.cellSize, field.heights);
+
+    auto water = std::make_shared<eng::Mesh>(MeshFactory::cylinder(kLakeRadius * 1.12f, 0.1f, 48));
+    auto waterMaterial = eng::Material::make({0.20f, 0.55f, 0.85f, 1.0f});
+    eng::SceneObject& lake = scene.createObject("Lake");
+    lake.placement().setPosition({kLake.x, kWaterLevel, kLake.z});
+    lake.placement().setLocalScale({1.25f, 1.0f, 1.0f});
+    lake.addComponent<eng::MeshRenderer>(water, waterMaterial);
+}
+
+eng::Mesh runwayMesh() {
+    const float len = Airfield::kRunwayEndZ - Airfield::kRunwayStartZ;
+    const float mid = (Airfield::kRunwayEndZ + Airfield::kRunwayStartZ) * 0.5f;
+    const float w = Airfield::kRunwayHalfWidth * 2.0f;
+    const Color white{0.95f, 0.95f, 0.95f, 1.0f};
+    eng::Mesh m;
+    m.append(MeshFactory::box({w + 4.0f, 0.06f, len + 8.0f}), pose({0, 0.03f, mid}), Color{0.32f, 0.34f, 0.36f, 1.0f});
+    m.append(MeshFactory::box({w, 0.08f, len}), pose({0, 0.04f, mid}), Color{0.22f, 0.23f, 0.25f, 1.0f});
+    // Centre-line dashes, side stripes and the threshold bars at both ends.
+    for (float z = Airfield::kRunwayStartZ + 60.0f; z < Airfield::kRunwayEndZ - 60.0f; z += 30.0f)
+        m.append(MeshFactory::box({0.8f, 0.09f, 14.0f}), pose({0, 0.045f, z}), white);
+    for (float side : {-1.0f, 1.0f})
+        m.append(MeshFactory::box({0.6f, 0.09f, len - 4.0f}), pose({side * (Airfield::kRunwayHalfWidth - 1.2f), 0.045f, mid}), white);
+    for (float end : {Airfield::kRunwayStartZ + 14.0f, Airfield::kRunwayEndZ - 14.0f})
+        for (int i = 0; i < 8; ++i) {
+            const float x = -Airfield::kRunwayHalfWidth + 2.5f + static_cast<float>(i) * 3.6f + (i >= 4 ? 3.0f : 0.0f);
+            m.append(MeshFactory::box({1.6f, 0.09f, 18.0f}), pose({x - 1.5f, 0.045f, end}), white);
+        }
+    // Aiming points: two broad bars a little in from each end.
+    for (float z : {Airfield::kRunwayStartZ + 110.0f, Airfield::kRunwayEndZ - 110.0f})
+        for (float side : {-1.0f, 1.0f}) m.append(MeshFactory::box({3.0f, 0.09f, 24.0f}), pose({side * 6.0f, 0.045f, z}), white);
+    // Edge lights.
+    for (float z = Airfield::kRunwayStartZ; z <= Airfield::kRunwayEndZ; z += 40.0f)
+        for (float side : {-1.0f, 1.0f})
+            m.append(MeshFactory::sphere(0.35f, 6, 4), pose({side * (Airfield::kRunwayHalfWidth + 1.5f), 0.35f, z}),
+                     z <= Airfield::kRunwayStartZ + 1.0f ? Color{0.3f, 1.0f, 0.4f, 1.0f} : Color{1.0f, 0.95f, 0.7f, 1.0f});
+    // The apron west of the runway and the taxiway joining it.
+    m.append(MeshFactory::box({120.0f, 0.06f, 150.0f}), pose({-95.0f, 0.03f, -345.0f}), Color{0.55f, 0.56f, 0.57f, 1.0f});
+    m.append(MeshFactory::box({22.0f, 0.065f, 14.0f}), pose({-26.0f, 0.032f, -300.0f}), Color{0.40f, 0.41f, 0.43f, 1.0f});
+    m.append(MeshFactory::box({0.5f, 0.08f, 140.0f}), pose({-60.0f, 0.04f, -345.0f}), Color{1.0f, 0.85f, 0.2f, 1.0f});
+    return m;
+}
+
+eng::Mesh buildingsMesh() {
+    eng::Mesh m;
+    // Two round-roofed hangars facing the runway.
+    for (float z : {-300.0f, -375.0f}) {
+        m.append(MeshFactory::cylinder(17.0f, 40.0f, 24), pose({-125.0f, 0.0f, z}, {0, 0, 90}), Color{0.62f, 0.66f, 0.62f, 1.0f});
+        m.append(MeshFactory::box({0.6f, 11.5f, 24.0f}), pose({-104.8f, 5.75f, z}), Color{0.95f, 0.95f, 0.93f, 1.0f});
+        m.append(MeshFactory::box({0.7f, 10.5f, 21.0f}), pose({-104.6f, 5.25f, z}), Color{0.24f, 0.27f, 0.32f, 1.0f});
+        for (int i = 0; i < 4; ++i)
+            m.append(MeshFactory::box({0.75f, 10.0f, 0.25f}), pose({-104.55f, 5.0f, z - 7.8f + 5.2f * static_cast<float>(i)}),
+                     Color{0.5f, 0.53f, 0.58f, 1.0f});
+        m.append(MeshFactory::box({1.0f, 1.2f, 18.0f}), pose({-104.8f, 13.2f, z}), Color{0.9f, 0.25f, 0.2f, 1.0f});
+    }
+    // The control tower.
+    const Vec3 t{-72.0f, 0.0f, -232.0f};
+    m.append(MeshFactory::box({7.0f, 18.0f, 7.0f}), pose(t + Vec3(0, 9.0f, 0)), Color{0.93f, 0.92f, 0.88f, 1.0f});
+    m.append(MeshFactory::box({7.2f, 1.0f, 7.2f}), pose(t + Vec3(0, 6.0f, 0)), Color{0.9f, 0.3f, 0.22f, 1.0f});
+    m.append(MeshFactory::box({10.0f, 4.2f, 10.0f}), pose(t + Vec3(0, 20.1f, 0)), Color{0.35f, 0.7f, 0.95f, 1.0f});
+    m.append(MeshFactory::box({11.0f, 0.8f, 11.0f}), pose(t + Vec3(0, 22.6f, 0)), Color{0.95f, 0.95f, 0.95f, 1.0f});
+    m.append(MeshFactory::box({10.4f, 0.6f, 10.4f}), pose(t + Vec3(0, 17.9f, 0)), Color{0.95f, 0.95f, 0.95f, 1.0f});
+    m.append(MeshFactory::cylinder(0.15f, 5.0f, 6), pose(t + Vec3(2.5f, 25.5f, 2.5f)), Color{0.8f, 0.8f, 0.8f, 1.0f});
+    m.append(MeshFactory::sphere(0.4f, 6, 4), pose(t + Vec3(2.5f, 28.1f, 2.5f)), Color{1.0f, 0.2f, 0.15f, 1.0f});
+    // Fuel tanks and a small office.
+    for (float x : {-150.0f, -140.0f}) {
+        m.append(MeshFactory::cylinder(3.6f, 6.0f, 16), pose({x, 3.0f, -222.0f}), Color{0.95f, 0.95f, 0.95f, 1.0f});
+        m.append(MeshFactory::cylinder(3.65f, 0.8f, 16), pose({x, 4.2f, -222.0f}), Color{0.15f, 0.45f, 0.85f, 1.0f});
+    }
+    m.append(MeshFactory::box({16.0f, 5.0f, 9.0f}), pose({-92.0f, 2.5f, -205.0f}), Color{0.98f, 0.86f, 0.62f, 1.0f});
+    m.append(MeshFactory::box({17.0f, 0.6f, 10.0f}), pose({-92.0f, 5.3f, -205.0f}), Color{0.7f, 0.25f, 0.2f, 1.0f});
+    // The windsock beside the runway's start.
+    const Vec3 w{-30.0f, 0.0f, -440.0f};
+    m.append(MeshFactory::cylinder(0.15f, 7.0f, 6), pose(w + Vec3(0, 3.5f, 0)), Color{0.9f, 0.9f, 0.9f, 1.0f});
+    for (int i = 0; i < 4; ++i)
+        m.append(MeshFactory::cone(0.75f - 0.12f * static_cast<float>(i), 1.0f, 10),
+                 pose(w + Vec3(0.9f + 0.95f * static_cast<float>(i), 6.8f - 0.1f * static_cast<float>(i), 0), {0, 0, 90}),
+                 i % 2 == 0 ? Color{1.0f, 0.45f, 0.1f, 1.0f} : Color{0.98f, 0.98f, 0.98f, 1.0f});
+    return m;
+}
+
+void buildTrees(eng::Scene& scene) {
+    const eng::Mesh kinds[2] = {treeMesh(0), treeMesh(1)};
+    std::map<int, eng::Mesh> groups;  // merged by 600-unit squares, so each square is culled as one
+    int planted = 0;
+    for (std::uint32_t i = 0; planted < 520 && i < 12000; ++i) {
+        const float x = -900.0f + 3400.0f * hashUnit(i * 3u + 1u);
+        const float z = -2100.0f + 4700.0f * hashUnit(i * 3u + 2u);
+        if (airfieldDistance(x, z) < 140.0f || lakeShare(x, z) > 0.0f) continue;
+        const float h = Airfield::groundHeight(x, z);
+        if (h > 150.0f) continue;
+        // Copses: keep trees where a slow noise is high.
+        if (eng::perlinNoise(x / 300.0f + 4.0f, z / 300.0f + 9.0f) < 0.42f) continue;
+        const float s = 0.8f + 0.7f * hashUnit(i * 7u + 3u);
+        const int key = static_cast<int>(std::floor((x + 2000.0f) / 600.0f)) * 100 + static_cast<int>(std::floor((z + 3000.0f) / 600.0f));
+        groups[key].append(kinds[i % 2], pose({x, h - 0.3f, z}, {0, 360.0f * hashUnit(i * 5u + 4u), 0}, Vec3(s)));
+        ++planted;
+    }
+    auto material = eng::Material::make();
+    eng::SceneObject& trees = scene.createObject("Trees");
+    for (auto& [key, mesh] : groups)
+        trees.createChild("Tree Group").addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(std::move(mesh)), material);
+}
+
+}  // namespace
+
+float Airfield::groundHeight(float x, float z) {
+    const float mask = smooth(60.0f, 340.0f, airfieldDistance(x, z));
+    const float hills = std::max(0.0f, (fbm(x / 380.0f + 3.1f, z / 380.0f + 7.3f, 4) - 0.45f) * 44.0f);
+    const float beyond = outside(x, z, -600.0f, 1900.0f, -1700.0f, 2100.0f);
+    const float ridge = 1.0f - std::fabs(2.0f * fbm(x / 260.0f + 11.0f, z / 260.0f + 2.0f, 3) - 1.0f);
+    const float mountains = smooth(0.0f, 700.0f, beyond) * (70.0f + 260.0f * ridge * ridge);
+    const float h = mask * (hills + mountains);
+    const float lake = lakeShare(x, z);
+    return h * (1.0f - lake) + kLakeBed * lake;
+}
+
+void Airfield::build(eng::Scene& scene) {
+    buildTerrain(scene);
+    auto material = eng::Material::make();
+    eng::SceneObject& runway = scene.createObject("Runway");
+    runway.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(runwayMesh()), material);
+    eng::SceneObject& buildings = scene.createObject("Airfield Buildings");
+    buildings.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(buildingsMesh()), material);
+    buildTrees(scene);
+}
+
+}  // namespace content::game

@@ -1,0 +1,127 @@
+#include "content/game/ContentArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace content::game {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Fills an image from a coverage function sampled 4 x 4 times per pixel:
+// `shade(x, y)` returns (alpha, brightness) at a point in pixel units.
+std::shared_ptr<eng::Image> paint(int w, int h, const std::function<std::pair<float, float>(float, float)>& shade) {
+    auto img = std::make_shared<eng::Image>();
+    img->width = w;
+    img->height = h;
+    img->rgba.assign(static_cast<std::size_t>(w * h * 4), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float a = 0.0f, lum = 0.0f;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const auto [ca, cl] = shade(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.0f,
+                                                static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.0f);
+                    a += ca;
+                    lum += ca * cl;
+                }
+            a /= 16.0f;
+            const float l = a > 0.0f ? lum / 16.0f / a : 1.0f;
+            const std::size_t i = static_cast<std::size_t>((y * w + x) * 4);
+            const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+            img->rgba[i] = img->rgba[i + 1] = img->rgba[i + 2] = byte(l);
+            img->rgba[i + 3] = byte(a);
+        }
+    return img;
+}
+
+// Signed distance-ish test for a regular star polygon: inside when the point
+// lies within the star's outline; returns the distance to the outline in
+// pixels (positive inside).
+float starInside(float px, float py, float cx, float cy, float outer, float inner) {
+    // Points of the star, alternating outer and inner radius, first point up.
+    float best = 1e9f;
+    bool inside = false;
+    const int n = 10;
+    float vx[n], vy[n];
+    for (int i = 0; i < n; ++i) {
+        const float ang = kPi * 0.5f + static_cast<float>(i) * kPi / 5.0f;
+        const float rad = (i % 2 == 0) ? outer : inner;
+        vx[i] = cx + std::cos(ang) * rad;
+        vy[i] = cy + std::sin(ang) * rad;
+    }
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        if (((vy[i] > py) != (vy[j] > py)) && (px < (vx[j] - vx[i]) * (py - vy[i]) / (vy[j] - vy[i]) + vx[i])) inside = !inside;
+        const float ex = vx[j] - vx[i], ey = vy[j] - vy[i];
+        const float t = std::clamp(((px - vx[i]) * ex + (py - vy[i]) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+        const float dx = px - (vx[i] + t * ex), dy = py - (vy[i] + t * ey);
+        best = std::min(best, std::sqrt(dx * dx + dy * dy));
+    }
+    return inside ? best : -best;
+}
+
+std::shared_ptr<eng::Image> ladder(bool dots) {
+    const int w = 64, h = 256;
+    return paint(w, h, [=](float x, float y) -> std::pair<float, float> {
+        // 50 units per texture height: a tick every 5 units is every h/10 pixels.
+        const float step = static_cast<float>(h) / 10.0f;
+        const float k = y / step;
+        const float nearest = std::round(k);
+        const float d = std::fabs(k - nearest) * step;  // pixels to the nearest tick
+        const bool major = static_cast<int>(nearest) % 2 == 0;
+        if (dots && !major) {
+            const float cx = static_cast<float>(w) * 0.5f, cy = nearest * step;
+            const float r = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+            return {r < 4.0f ? 1.0f : 0.0f, 1.0f};
+        }
+        const float half = major ? 2.5f : 1.5f;
+        const float len = major ? static_cast<float>(w) * 0.9f : static_cast<float>(w) * 0.5f;
+        const bool onTick = d < half && std::fabs(x - static_cast<float>(w) * 0.5f) < len * 0.5f;
+        // A faint spine down the middle ties the ticks into a ladder.
+        const bool spine = std::fabs(x - static_cast<float>(w) * 0.5f) < 1.0f;
+        if (onTick) return {1.0f, 1.0f};
+        if (spine) return {0.35f, 1.0f};
+        return {0.0f, 1.0f};
+    });
+}
+
+}  // namespace
+
+std::shared_ptr<eng::Image> ContentArt::star() {
+    const float c = 64.0f, outer = 60.0f, inner = 25.0f;
+    return paint(128, 128, [=](float x, float y) -> std::pair<float, float> {
+        const float d = starInside(x, y, c, c - 2.0f, outer, inner);
+        if (d < 0.0f) return {0.0f, 1.0f};
+        return {1.0f, d < 5.0f ? 0.25f : 1.0f};  // a dark rim inside the outline
+    });
+}
+
+std::shared_ptr<eng::Image> ContentArt::coin() {
+    return paint(96, 96, [](float x, float y) -> std::pair<float, float> {
+        const float r = std::sqrt((x - 48.0f) * (x - 48.0f) + (y - 48.0f) * (y - 48.0f));
+        if (r > 46.0f) return {0.0f, 1.0f};
+        if (r > 41.0f) return {1.0f, 0.55f};                 // rim
+        if (r > 31.0f && r < 35.0f) return {1.0f, 0.72f};    // inner ring
+        // A soft highlight toward the top left.
+        const float hl = std::clamp(1.0f - std::sqrt((x - 36.0f) * (x - 36.0f) + (y - 62.0f) * (y - 62.0f)) / 40.0f, 0.0f, 1.0f);
+        return {1.0f, 0.88f + 0.12f * hl};
+    });
+}
+
+std::shared_ptr<eng::Image> ContentArt::chevron() {
+    return paint(96, 64, [](float x, float y) -> std::pair<float, float> {
+        // Two thick strokes meeting at the bottom middle.
+        const float cx = 48.0f, tipY = 8.0f;
+        const float dx = std::fabs(x - cx);
+        const float lineY = tipY + dx * 1.0f;  // 45 degree arms
+        const float d = std::fabs(y - lineY) / std::sqrt(2.0f);
+        return {(d < 9.0f && dx < 40.0f && y < 60.0f) ? 1.0f : 0.0f, 1.0f};
+    });
+}
+
+std::shared_ptr<eng::Image> ContentArt::altitudeLadder() { return ladder(false); }
+std::shared_ptr<eng::Image> ContentArt::bankLadder() { return ladder(true); }
+
+}  // namespace content::game

@@ -1,0 +1,246 @@
+#include "content/game/CourseTemplate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "content/game/ArrowScroller.h"
+#include "content/game/ContentMath.h"
+#include "content/game/LandingRollout.h"
+#include "content/game/NextRingHighlight.h"
+#include "content/game/PlaneModels.h"
+#include "engine/anim/Timeline.h"
+#include "engine/camera/DollyCart.h"
+#include "engine/camera/DollyTrack.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Rotation.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "play/GameLevel.h"
+#include "play/TimeLineEndCheck.h"
+
+namespace content::game {
+
+namespace {
+
+using eng::Color;
+using eng::MeshFactory;
+using eng::Vec3;
+
+constexpr float kRunwayHeight = PlaneModels::kGroundClearance;  // a plane's origin when its wheels are on the runway
+
+Vec3 flat(Vec3 v) { return eng::normalized(Vec3(v.x, 0.0f, v.z)); }
+
+// The direction a plane flies through point i of `route`.
+Vec3 throughDirection(const std::vector<Vec3>& route, std::size_t i) {
+    const Vec3 prev = i > 0 ? route[i - 1] : route[i] - (route[i + 1] - route[i]);
+    const Vec3 next = i + 1 < route.size() ? route[i + 1] : route[i] + (route[i] - route[i - 1]);
+    return flat(next - prev);
+}
+
+eng::Mesh finishGateMesh() {
+    eng::Mesh m;
+    const Color pillar{0.95f, 0.95f, 0.97f, 1.0f};
+    const Color red{0.92f, 0.16f, 0.16f, 1.0f};
+    for (float side : {-1.0f, 1.0f}) {
+        m.append(MeshFactory::box({2.0f, 28.0f, 2.0f}), pose({side * 19.0f, 0.0f, 0.0f}), pillar);
+        for (int i = 0; i < 4; ++i)
+            m.append(MeshFactory::box({2.05f, 1.6f, 2.05f}), pose({side * 19.0f, -11.0f + 7.0f * static_cast<float>(i), 0.0f}), red);
+        // Pennants on top.
+        m.append(MeshFactory::cylinder(0.12f, 4.0f, 6), pose({side * 19.0f, 16.0f, 0.0f}), pillar);
+        m.append(MeshFactory::box({0.08f, 1.4f, 2.4f}), pose({side * 19.0f, 17.2f, -1.2f}), Color{1.0f, 0.82f, 0.15f, 1.0f});
+    }
+    // The chequered banner across the top.
+    const int cols = 16, rows = 2;
+    const float cw = 36.0f / static_cast<float>(cols), ch = 2.0f;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const bool dark = (r + c) % 2 == 0;
+            m.append(MeshFactory::box({cw, ch, 0.8f}),
+                     pose({-18.0f + cw * (static_cast<float>(c) + 0.5f), 11.0f + ch * (static_cast<float>(r) + 0.5f), 0.0f}),
+                     dark ? Color{0.08f, 0.08f, 0.1f, 1.0f} : Color{0.98f, 0.98f, 0.98f, 1.0f});
+        }
+    return m;
+}
+
+eng::ParticleSettings touchdownDust() {
+    eng::ParticleSettings s;
+    s.emissionRate = 60.0f;
+    s.lifetime = 1.6f;
+    s.startSpeed = 3.0f;
+    s.startSize = 0.8f;
+    s.endSizeScale = 4.0f;
+    s.startColor = {0.86f, 0.82f, 0.74f, 0.55f};
+    s.endColor = {0.86f, 0.84f, 0.8f, 0.0f};
+    s.shape = eng::EmitterShape::Sphere;
+    s.radius = 0.8f;
+    s.gravity = -0.5f;
+    s.drag = 1.2f;
+    s.playOnAwake = true;
+    return s;
+}
+
+}  // namespace
+
+std::vector<Vec3> smoothPath(const std::vector<Vec3>& p, int perSegment) {
+    std::vector<Vec3> out;
+    if (p.size() < 2) return p;
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        const Vec3 p0 = i > 0 ? p[i - 1] : p[i] * 2.0f - p[i + 1];
+        const Vec3 p1 = p[i], p2 = p[i + 1];
+        const Vec3 p3 = i + 2 < p.size() ? p[i + 2] : p[i + 1] * 2.0f - p[i];
+        for (int s = 0; s < perSegment; ++s) {
+            const float t = static_cast<float>(s) / static_cast<float>(perSegment);
+            const float t2 = t * t, t3 = t2 * t;
+            out.push_back(0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                                  (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3));
+        }
+    }
+    out.push_back(p.back());
+    return out;
+}
+
+CourseLayout testCourseLayout() {
+    CourseLayout c;
+    c.start = {0.0f, 10.0f, 380.0f};
+    c.checkPoints = {{0.0f, 35.0f, 750.0f},   {220.0f, 65.0f, 1350.0f}, {850.0f, 85.0f, 1550.0f},
+                     {1350.0f, 70.0f, 750.0f}, {1100.0f, 55.0f, -700.0f}, {450.0f, 42.0f, -1050.0f}};
+    // In the last ring's line of flight.
+    const Vec3 lastLeg = eng::normalized(c.checkPoints[5] - c.checkPoints[4]);
+    c.finish = c.checkPoints[5] + lastLeg * 140.0f;
+    c.introPath = {{-70.0f, 40.0f, -480.0f}, {-25.0f, 18.0f, -400.0f}, {0.0f, 10.0f, -300.0f}, {0.0f, 14.0f, 0.0f},
+                   {0.0f, 26.0f, 450.0f},    {0.0f, 35.0f, 700.0f},    {40.0f, 46.0f, 950.0f}, {150.0f, 58.0f, 1200.0f}};
+    c.landingPath = {c.finish,
+                     {200.0f, 28.0f, -1150.0f},
+                     {60.0f, 20.0f, -1080.0f},
+                     {0.0f, 12.0f, -900.0f},
+                     {0.0f, 5.0f, -650.0f},
+                     {0.0f, kRunwayHeight + 0.2f, -440.0f},
+                     {0.0f, kRunwayHeight, -300.0f},
+                     {0.0f, kRunwayHeight, -140.0f}};
+    c.approachCamera = {-38.0f, 7.0f, -520.0f};
+    c.rolloutCamera = {-20.0f, 3.2f, -215.0f};
+    return c;
+}
+
+eng::TemplateRef makeCourse(const CourseLayout& layout) {
+    auto ringMesh = std::make_shared<eng::Mesh>(MeshFactory::torus(layout.ringRadius, layout.ringTube, 44, 10));
+    auto gateMesh = std::make_shared<eng::Mesh>(finishGateMesh());
+    auto litMaterial = eng::Material::make();
+    const std::vector<Vec3> linePoints = [&] {
+        std::vector<Vec3> route{layout.start};
+        route.insert(route.end(), layout.checkPoints.begin(), layout.checkPoints.end());
+        route.push_back(layout.finish);
+        return smoothPath(route, 12);
+    }();
+    // When the victory plane meets the runway: the approach part of the
+    // landing path at the cart's approach speed.
+    float approachLength = 0.0f;
+    for (std::size_t i = 1; i < layout.landingPath.size() && layout.landingPath[i - 1].y > kRunwayHeight + 0.5f; ++i)
+        approachLength += glm::length(layout.landingPath[i] - layout.landingPath[i - 1]);
+    const float touchdown = approachLength / layout.landingSpeed;
+
+    return eng::makeTemplate("Test Course", [=](eng::SceneObject& root) {
+        root.setTag("Level");
+        auto& level = root.addComponent<play::GameLevel>();
+        auto& highlight = root.addComponent<NextRingHighlight>();
+
+        // Check points in flying order; the route for facing includes the start and the finish.
+        std::vector<Vec3> route{layout.start};
+        route.insert(route.end(), layout.checkPoints.begin(), layout.checkPoints.end());
+        route.push_back(layout.finish);
+        const float box = layout.ringRadius * 1.5f;
+        for (std::size_t i = 0; i < layout.checkPoints.size(); ++i) {
+            eng::SceneObject& cp = root.createChild("Check Point " + std::to_string(i + 1));
+            cp.setTag("Check Point");
+            cp.placement().setPosition(layout.checkPoints[i]);
+            cp.placement().setRotation(eng::lookRotation(throughDirection(route, i + 1)));
+            cp.addComponent<eng::BoxCollider>(Vec3(box, box, 6.0f)).setTrigger(true);
+            eng::SceneObject& ring = addMeshChild(cp, "Ring", ringMesh, litMaterial);
+            level.CheckPoints.emplace_back(&cp);
+            highlight.rings.push_back({&cp, ring.getComponent<eng::MeshRenderer>()});
+        }
+        level.TotalCheckPoints = static_cast<int>(layout.checkPoints.size());
+
+        eng::SceneObject& start = root.createChild("Start Point");
+        start.placement().setPosition(layout.start);
+        level.StartPoint = &start;
+
+        eng::SceneObject& finish = root.createChild(kFinishName);
+        finish.setTag("Finish Point");
+        finish.placement().setPosition(layout.finish);
+        finish.placement().setRotation(eng::lookRotation(throughDirection(route, route.size() - 1)));
+        finish.addComponent<eng::BoxCollider>(Vec3(36.0f, 26.0f, 8.0f)).setTrigger(true);
+        addMeshChild(finish, "Gate", gateMesh, litMaterial);
+        level.FinishPoint = &finish;
+
+        eng::SceneObject& lineObject = root.createChild(kCourseLineName);
+        eng::LineStyle style;
+        style.width = 2.6f;
+        style.color = {0.35f, 0.95f, 1.0f, 0.85f};
+        auto& line = lineObject.addComponent<eng::LineRenderer>(linePoints, style);
+        lineObject.addComponent<ArrowScroller>();
+        level.pathLine = &line;
+
+        // The camera run over the course (switched on by the level controller).
+        eng::SceneObject& introObject = root.createChild(kIntroTrackName);
+        auto& introTrack = introObject.addComponent<eng::DollyTrack>();
+        introTrack.setWaypoints(layout.introPath);
+        eng::SceneObject& introCartObject = introObject.createChild(kIntroCartName);
+        auto& introCart = introCartObject.addComponent<eng::DollyCart>();
+        introCart.track = &introTrack;
+        introCart.speed = layout.introSpeed;
+        auto& introCam = introCartObject.addComponent<eng::VirtualCamera>();
+        introCam.priority = 50;
+        introCam.fieldOfView = 62.0f;
+        introObject.addComponent<play::TimeLineEndCheck>().cart = &introCart;
+        introObject.setActive(false);
+        level.DollyTrack = &introObject;
+        level.CineDolly = &introCart;
+
+        // The landing sequence.
+        eng::SceneObject& landing = root.createChild(kLandingName);
+        auto& landingTrack = landing.createChild("Landing Track").addComponent<eng::DollyTrack>();
+        landingTrack.setWaypoints(layout.landingPath);
+        eng::SceneObject& cartObject = landing.createChild(kLandingCartName);
+        auto& cart = cartObject.addComponent<eng::DollyCart>();
+        cart.track = &landingTrack;
+        cart.speed = layout.landingSpeed;
+        cartObject.addComponent<LandingRollout>().approachSpeed = layout.landingSpeed;
+        eng::SceneObject& approachCamObject = landing.createChild("Approach Camera");
+        approachCamObject.placement().setPosition(layout.approachCamera);
+        auto& approachCam = approachCamObject.addComponent<eng::VirtualCamera>();
+        approachCam.priority = 60;
+        approachCam.fieldOfView = 45.0f;
+        approachCam.lookAtDamping = 0.15f;
+        approachCam.blendIn = eng::CameraBlend{eng::BlendStyle::EaseInOut, 1.0f};
+        approachCam.setLookAt(&cartObject);
+        eng::SceneObject& rolloutCamObject = landing.createChild("Roll-out Camera");
+        rolloutCamObject.placement().setPosition(layout.rolloutCamera);
+        auto& rolloutCam = rolloutCamObject.addComponent<eng::VirtualCamera>();
+        rolloutCam.priority = 0;
+        rolloutCam.fieldOfView = 50.0f;
+        rolloutCam.lookAtDamping = 0.1f;
+        rolloutCam.blendIn = eng::CameraBlend{eng::BlendStyle::EaseInOut, 1.5f};
+        rolloutCam.setLookAt(&cartObject);
+        eng::SceneObject& dust = cartObject.createChild("Touchdown Dust");
+        dust.placement().setLocalPosition({0.0f, -PlaneModels::kGroundClearance + 0.2f, -0.4f});
+        dust.addComponent<eng::ParticleSystem>(touchdownDust());
+        dust.setActive(false);
+        auto& timeline = landing.addComponent<eng::Timeline>();
+        timeline.addActivation(dust, touchdown, touchdown + 1.2f);
+        timeline.addCameraCut(rolloutCam, touchdown, touchdown + 600.0f);
+        landing.setActive(false);
+        level.HaveLandingTimeline = true;
+        level.LandingTimelineObject = &landing;
+        level.CartTransform = &cartObject;
+    });
+}
+
+}  // namespace content::game

@@ -1,0 +1,397 @@
+#include "content/game/TestCourseHud.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/game/Animations.h"
+#include "content/game/BrakeButton.h"
+#include "content/game/CompassTape.h"
+#include "content/game/ContentArt.h"
+#include "content/game/InstrumentStrip.h"
+#include "content/game/ThrottleControl.h"
+#include "content/game/TutorialPages.h"
+#include "content/game/UiMotion.h"
+#include "content/game/WinPanelContent.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/UiBuilder.h"
+#include "flight/HandleTiltMovement.h"
+#include "flight/PlaneInfoHud.h"
+#include "flight/TouchDragInput.h"
+#include "play/HUDHandle.h"
+
+namespace content::game {
+
+namespace {
+
+using eng::Color;
+using eng::Vec2;
+using eng::SceneObject;
+namespace ui = eng::ui;
+
+const Vec2 kCentre{0.5f, 0.5f};
+const Vec2 kTop{0.5f, 1.0f};
+const Vec2 kBottom{0.5f, 0.0f};
+const Vec2 kTopLeft{0.0f, 1.0f};
+const Vec2 kTopRight{1.0f, 1.0f};
+const Vec2 kBottomLeft{0.0f, 0.0f};
+const Vec2 kBottomRight{1.0f, 0.0f};
+
+Color withAlpha(Color c, float a) { return Color{c.r, c.g, c.b, a}; }
+
+struct Builder {
+    const ui::UiTheme& t;
+
+    ui::Text& label(SceneObject& parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 box,
+                    float size, bool bold = false, ui::TextAlign align = ui::TextAlign::Center) const {
+        ui::Text& l = ui::makeLabel(parent, name, text, t, anchor, pos, box, size, bold);
+        l.alignment = align;
+        return l;
+    }
+    ui::Button& button(SceneObject& parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 size,
+                       ui::ButtonStyle style, float fontSize) const {
+        ui::Button& b = ui::makeButton(parent, name, text, t, anchor, pos, size, style);
+        if (SceneObject* l = b.object().findChild("Label"))
+            if (auto* text = l->getComponent<ui::Text>()) text->fontSize = fontSize;
+        return b;
+    }
+    ui::Image& panel(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) const {
+        ui::Image& p = ui::makePanel(parent, name, t, anchor, pos, size);
+        p.raycastTarget = false;
+        return p;
+    }
+    ui::Image& image(SceneObject& parent, const std::string& name, std::shared_ptr<const eng::Image> sprite, Color color,
+                     Vec2 anchor, Vec2 pos, Vec2 size) const {
+        ui::RectLayout& r = ui::makeElement(parent, name, anchor, pos, size);
+        ui::Image& img = r.object().addComponent<ui::Image>();
+        img.sprite = std::move(sprite);
+        img.color = color;
+        img.preserveAspect = true;
+        img.raycastTarget = false;
+        return img;
+    }
+    // A full-screen object without a look of its own, to group elements.
+    SceneObject& group(SceneObject& parent, const std::string& name) const { return ui::makeStretched(parent, name).object(); }
+};
+
+// ---- on foot ----
+
+SceneObject& buildLookArea(const Builder& b, SceneObject& hud) {
+    SceneObject& area = b.group(hud, kLookAreaName);
+    ui::Image& catcher = area.addComponent<ui::Image>();
+    catcher.color = Color{0, 0, 0, 0};  // invisible, but it takes the drags
+    area.addComponent<flight::TouchDragInput>();
+    return area;
+}
+
+// ---- flight ----
+
+SceneObject& buildInstruments(const Builder& b, SceneObject& hud, flight::PlaneInfoHud& info) {
+    SceneObject& group = b.group(hud, kInstrumentsName);
+    // Speed, top left.
+    ui::Image& speedPanel = b.panel(group, "Speed Panel", kTopLeft, {40.0f, -36.0f}, {390.0f, 104.0f});
+    speedPanel.color = withAlpha(b.t.panel, 0.82f);
+    info.Speed = &b.label(speedPanel.object(), "Speed", "Km/h : 0", kCentre, {0.0f, 0.0f}, {370.0f, 90.0f}, 48.0f, true);
+
+    // The compass tape, top centre.
+    ui::RectLayout& compassRect = ui::makeElement(group, "Compass", kTop, {0.0f, -36.0f}, {480.0f, 96.0f});
+    auto& compass = compassRect.object().addComponent<CompassTape>();
+    const struct {
+        const char* text;
+        float bearing;
+    } points[] = {{"N", 0}, {"NE", 45}, {"E", 90}, {"SE", 135}, {"S", 180}, {"SW", 225}, {"W", 270}, {"NW", 315}};
+    for (const auto& p : points) {
+        const bool cardinal = std::string(p.text).size() == 1;
+        ui::Text& l = b.label(compassRect.object(), std::string("Bearing ") + p.text, p.text, kCentre, {0.0f, 0.0f}, {90.0f, 60.0f},
+                              cardinal ? 42.0f : 30.0f, true);
+        if (std::string(p.text) == "N") l.color = b.t.gold;
+        compass.addLabel(*l.layout(), p.bearing);
+    }
+    info.Compass = &compassRect.object();
+
+    // Altitude and bank, either side of the compass: a scrolling ladder, a caption and the reading.
+    const auto gauge = [&](const std::string& name, const std::string& caption, float x, std::shared_ptr<eng::Image> ladder,
+                           Color tint) -> std::pair<ui::Text*, ui::RawImage*> {
+        ui::Image& p = b.panel(group, name, kTop, {x, -36.0f}, {260.0f, 150.0f});
+        p.color = withAlpha(b.t.panel, 0.82f);
+        ui::RectLayout& stripRect = ui::makeElement(p.object(), name + " Strip", {0.0f, 0.5f}, {18.0f, 0.0f}, {56.0f, 124.0f});
+        auto& strip = stripRect.object().addComponent<InstrumentStrip>();
+        strip.texture = std::move(ladder);
+        strip.uvRect = {0.0f, 0.0f, 1.0f, 0.5f};  // 25 units (degrees) of the ladder in view
+        strip.color = tint;
+        strip.raycastTarget = false;
+        // The reference mark across the middle of the ladder.
+        b.image(p.object(), name + " Mark", nullptr, b.t.gold, {0.0f, 0.5f}, {12.0f, 0.0f}, {68.0f, 5.0f});
+        b.label(p.object(), name + " Caption", caption, {1.0f, 1.0f}, {-16.0f, -10.0f}, {170.0f, 44.0f}, 32.0f, true,
+                ui::TextAlign::Right).color = withAlpha(b.t.text, 0.8f);
+        ui::Text& value = b.label(p.object(), name + " Value", "0", {1.0f, 0.0f}, {-16.0f, 14.0f}, {170.0f, 80.0f}, 60.0f, true,
+                                  ui::TextAlign::Right);
+        return {&value, &strip};
+    };
+    auto [altitude, altitudeStrip] = gauge("Altitude", "ALT", -390.0f, ContentArt::altitudeLadder(), Color{1, 1, 1, 0.95f});
+    auto [bank, bankStrip] = gauge("Bank", "BANK", 390.0f, ContentArt::bankLadder(), Color{0.55f, 0.9f, 1.0f, 0.95f});
+    info.Altitude = altitude;
+    info.AltitudeLines = altitudeStrip;
+    info.Roll = bank;
+    info.RollLines = bankStrip;
+    return group;
+}
+
+SceneObject& buildThrottle(const Builder& b, SceneObject& hud) {
+    ui::RectLayout& r = ui::makeElement(hud, kThrottleName, kBottomRight, {-80.0f, 80.0f}, {150.0f, 470.0f});
+    r.object().addComponent<ThrottleControl>();
+    b.label(r.object(), "Caption", "THROTTLE", kTop, {0.0f, 62.0f}, {260.0f, 54.0f}, 36.0f, true);
+    b.label(r.object(), "More", "+", {0.0f, 1.0f}, {-48.0f, -6.0f}, {44.0f, 60.0f}, 54.0f, true);
+    b.label(r.object(), "Less", "\u2212", {0.0f, 0.0f}, {-48.0f, 6.0f}, {44.0f, 60.0f}, 54.0f, true);
+    return r.object();
+}
+
+SceneObject& buildBrake(const Builder& b, SceneObject& hud) {
+    // The look of a round button; it is held, not clicked, so it has no Button.
+    ui::RectLayout& r = ui::makeElement(hud, kBrakeButtonName, kBottomRight, {-300.0f, 90.0f}, {190.0f, 190.0f});
+    SceneObject& o = r.object();
+    ui::Image& img = o.addComponent<ui::Image>();
+    img.color = b.t.danger;
+    img.cornerRadius = 95.0f;
+    img.outlineWidth = b.t.outlineWidth;
+    img.outlineColor = Color{1, 1, 1, 0.95f};
+    img.shadow = true;
+    img.shadowOffset = b.t.shadowOffset;
+    img.shadowBlur = b.t.shadowBlur;
+    img.shadowColor = b.t.shadow;
+    img.gloss = true;
+    o.addComponent<BrakeButton>();
+    b.label(o, "Label", "BRAKE", kCentre, {0.0f, 0.0f}, {180.0f, 80.0f}, 42.0f, true);
+    b.label(o, "Key Hint", "SPACE", kBottom, {0.0f, -44.0f}, {200.0f, 40.0f}, 26.0f, true).color = withAlpha(b.t.text, 0.75f);
+    return o;
+}
+
+// ---- banner, warning, tutorial ----
+
+eng::Animator& buildCheckPointBanner(const Builder& b, SceneObject& hud) {
+    SceneObject& banner = b.group(hud, kCheckPointBannerName);
+    ui::Image& art = b.panel(banner, "Art", kCentre, {0.0f, 90.0f}, {760.0f, 150.0f});
+    art.color = b.t.gold;
+    art.gloss = true;
+    ui::Text& text = b.label(art.object(), "Text", "CHECK POINT!", kCentre, {0.0f, 0.0f}, {700.0f, 130.0f}, 80.0f, true);
+    text.color = Color{1, 1, 1, 1};
+    text.outlineWidth = 5.0f;
+    for (float side : {-1.0f, 1.0f})
+        b.image(art.object(), side < 0 ? "Star L" : "Star R", ContentArt::star(), Color{1, 1, 1, 1},
+                {side < 0 ? 0.0f : 1.0f, 0.5f}, {side * -10.0f, 0.0f}, {96.0f, 96.0f});
+    auto& motion = banner.addComponent<UiMotion>();
+    motion.target = art.layout();
+    auto& animator = banner.addComponent<eng::Animator>();
+    animator.setController(Animations::checkPointBanner());
+    banner.placement().setLocalScale({0.0f, 0.0f, 1.0f});
+    art.object().setActive(false);
+    return animator;
+}
+
+SceneObject& buildBoundaryWarning(const Builder& b, SceneObject& hud) {
+    ui::Image& p = b.panel(hud, "Boundary Warning", kCentre, {0.0f, -60.0f}, {1040.0f, 140.0f});
+    p.color = withAlpha(b.t.danger, 0.95f);
+    p.gloss = true;
+    b.label(p.object(), "Text", "OUT OF BOUNDS!  TURN BACK", kCentre, {0.0f, 0.0f}, {1000.0f, 120.0f}, 62.0f, true);
+    return p.object();
+}
+
+struct TutorialPage {
+    const char* text;
+    bool next;
+    int pointAt;  // 0: nothing, 1: walk joystick, 2: enter-plane button, 3: throttle
+};
+
+SceneObject& buildTutorial(const Builder& b, SceneObject& hud, play::HUDHandle& handle) {
+    const TutorialPage pages[kTutorialPages] = {
+        {"Drag anywhere on the screen to look around.", false, 0},
+        {"Use the joystick to walk.", false, 1},
+        {"Walk to your plane.", false, 0},
+        {"Press ENTER PLANE to climb aboard.", false, 2},
+        {"Boarding...", false, 0},
+        {"Push the throttle up to race down the runway. Steer with the joystick: pull it down to climb.", true, 3},
+        {"Fly through every glowing ring, then through the finish gate. Beat the AI planes!", true, 0},
+        {"You're ready. Good luck!", false, 0},
+    };
+    SceneObject& overlay = b.group(hud, kTutorialName);
+    auto& animator = overlay.addComponent<eng::Animator>();
+    animator.setController(Animations::tutorial(kTutorialPages));
+    auto& shower = overlay.addComponent<TutorialPages>();
+    auto chevron = ContentArt::chevron();
+    for (int i = 0; i < kTutorialPages; ++i) {
+        const TutorialPage& page = pages[i];
+        SceneObject& pageObject = b.group(overlay, TutorialPages::stateName(i));
+        ui::Image& card = b.panel(pageObject, "Card", kTop, {0.0f, -196.0f}, {1040.0f, 176.0f});
+        ui::Image& badge = b.image(card.object(), "Step", nullptr, b.t.secondary, {0.0f, 0.5f}, {26.0f, 0.0f}, {104.0f, 104.0f});
+        badge.cornerRadius = 52.0f;
+        badge.preserveAspect = false;
+        badge.outlineWidth = 4.0f;
+        badge.outlineColor = Color{1, 1, 1, 0.95f};
+        b.label(badge.object(), "Number", std::to_string(std::min(i + 1, 7)), kCentre, {0.0f, 0.0f}, {100.0f, 100.0f}, 56.0f, true);
+        const float textWidth = page.next ? 660.0f : 860.0f;
+        ui::Text& text = b.label(card.object(), "Text", page.text, {0.0f, 0.5f}, {150.0f, 0.0f}, {textWidth, 160.0f}, 40.0f, true,
+                                 ui::TextAlign::Left);
+        text.wrap = true;
+        if (page.next) {
+            ui::Button& next = b.button(card.object(), kNextButtonName, "NEXT", {1.0f, 0.5f}, {-24.0f, 0.0f}, {200.0f, 104.0f},
+                                        ui::ButtonStyle::Success, 44.0f);
+            next.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::TutorialNextButton));
+        }
+        // Where the pointer sits above the control a page talks about (its anchor corner's offset).
+        const Vec2 arrowAt[] = {{0, 0}, {232.0f, 470.0f}, {-297.0f, 320.0f}, {-107.0f, 640.0f}};
+        if (page.pointAt > 0)
+            b.image(pageObject, "Pointer", chevron, b.t.gold, page.pointAt == 1 ? kBottomLeft : kBottomRight, arrowAt[page.pointAt],
+                    {96.0f, 64.0f});
+        auto& motion = pageObject.addComponent<UiMotion>();
+        motion.target = card.layout();
+        pageObject.setActive(i == 0);
+        shower.pages.emplace_back(&pageObject);
+    }
+    return overlay;
+}
+
+// ---- panels ----
+
+SceneObject& buildPausePanel(const Builder& b, SceneObject& hud, play::HUDHandle& handle) {
+    SceneObject& pause = b.group(hud, "Pause Panel");
+    pause.addComponent<ui::Image>().color = Color{0.0f, 0.02f, 0.08f, 0.55f};  // dims the game and takes its touches
+    ui::Image& p = b.panel(pause, "Panel", kCentre, {0.0f, 0.0f}, {760.0f, 470.0f});
+    b.label(p.object(), "Title", "PAUSED", kTop, {0.0f, -50.0f}, {700.0f, 110.0f}, b.t.titleSize, true);
+    ui::Button& resume = b.button(p.object(), kResumeButtonName, "RESUME", kBottom, {0.0f, 70.0f}, {420.0f, 136.0f},
+                                  ui::ButtonStyle::Success, 56.0f);
+    resume.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::Resume));
+    return pause;
+}
+
+SceneObject& buildResultPanel(const Builder& b, SceneObject& hud, const std::string& name, const std::string& title, Color titleColor,
+                              Vec2 size) {
+    ui::Image& p = b.panel(hud, name, kCentre, {0.0f, 0.0f}, size);
+    ui::Image& ribbon = b.panel(p.object(), "Ribbon", kTop, {0.0f, 54.0f}, {size.x * 0.86f, 132.0f});
+    ribbon.color = titleColor;
+    ribbon.gloss = true;
+    b.label(ribbon.object(), "Title", title, kCentre, {0.0f, 0.0f}, {size.x * 0.84f, 120.0f}, 76.0f, true);
+    return p.object();
+}
+
+}  // namespace
+
+play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme) {
+    const Builder b{theme};
+    ui::Canvas& canvas = ui::makeCanvas(scene, kHudName, 10);
+    SceneObject& hud = canvas.object();
+    auto& handle = hud.addComponent<play::HUDHandle>();
+    auto& info = hud.addComponent<flight::PlaneInfoHud>();
+    auto& winSwitch = hud.addComponent<WinPanelContent>();
+
+    // Drawn first, so every control drawn after it takes its own presses.
+    SceneObject& lookArea = buildLookArea(b, hud);
+
+    ui::Joystick& walk = ui::makeJoystick(hud, kWalkJoystickName, theme, kBottomLeft, {110.0f, 100.0f}, 340.0f);
+    ui::Joystick& fly = ui::makeJoystick(hud, kFlightJoystickName, theme, kBottomLeft, {110.0f, 100.0f}, 340.0f);
+    fly.knobAccent = theme.primary;
+    fly.object().addComponent<flight::HandleTiltMovement>();
+    SceneObject& throttle = buildThrottle(b, hud);
+    SceneObject& brake = buildBrake(b, hud);
+    SceneObject& instruments = buildInstruments(b, hud, info);
+
+    ui::Button& enter = b.button(hud, kEnterPlaneButtonName, "ENTER PLANE", kBottomRight, {-110.0f, 150.0f}, {470.0f, 150.0f},
+                                 ui::ButtonStyle::Success, 54.0f);
+    enter.object().setActive(false);
+
+    ui::Button& pauseButton = b.button(hud, kPauseButtonName, "II", kTopRight, {-36.0f, -36.0f}, {120.0f, 120.0f},
+                                       ui::ButtonStyle::Secondary, 52.0f);
+    pauseButton.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::Pause));
+
+    eng::Animator& banner = buildCheckPointBanner(b, hud);
+    SceneObject& warning = buildBoundaryWarning(b, hud);
+    SceneObject& tutorial = buildTutorial(b, hud, handle);
+    SceneObject& pausePanel = buildPausePanel(b, hud, handle);
+
+    // The two win panels and the rewards they share, then the loss panel.
+    SceneObject& victory = buildResultPanel(b, hud, "Victory Panel", "LEVEL COMPLETE!", theme.success, {1000.0f, 720.0f});
+    SceneObject& won = buildResultPanel(b, hud, "Won Panel", "VICTORY!", theme.secondary, {1000.0f, 720.0f});
+    ui::Button& tryPlane = b.button(won, "Try Plane Button", "TRY A NEW PLANE", kBottom, {0.0f, -84.0f}, {560.0f, 120.0f},
+                                    ui::ButtonStyle::Secondary, 46.0f);
+    SceneObject& rewards = b.group(hud, "Win Rewards");
+    const struct {
+        Vec2 at;
+        float size;
+    } starSlots[] = {{{-200.0f, 120.0f}, 170.0f}, {{0.0f, 150.0f}, 210.0f}, {{200.0f, 120.0f}, 170.0f}};
+    auto starSprite = ContentArt::star();
+    for (int i = 0; i < 3; ++i)
+        b.image(rewards, "Star Slot " + std::to_string(i + 1), starSprite, Color{0.02f, 0.05f, 0.14f, 0.55f}, kCentre, starSlots[i].at,
+                {starSlots[i].size, starSlots[i].size});
+    std::vector<SceneObject*> stars;
+    for (int i = 0; i < 3; ++i) {
+        ui::Image& star = b.image(rewards, "Star " + std::to_string(i + 1), starSprite, theme.gold, kCentre, starSlots[i].at,
+                                  {starSlots[i].size, starSlots[i].size});
+        star.object().setActive(false);
+        stars.push_back(&star.object());
+    }
+    b.image(rewards, "Coin", ContentArt::coin(), theme.gold, kCentre, {-150.0f, -45.0f}, {96.0f, 96.0f});
+    ui::Text& coins = b.label(rewards, "Win Coins", "0", kCentre, {60.0f, -45.0f}, {300.0f, 110.0f}, 84.0f, true, ui::TextAlign::Left);
+    coins.color = theme.gold;
+    ui::Button& doubleCoin = b.button(rewards, "Double Coin Button", "DOUBLE COINS", kCentre, {0.0f, -215.0f}, {560.0f, 136.0f},
+                                      ui::ButtonStyle::Success, 52.0f);
+    ui::Image& adTag = b.image(doubleCoin.object(), "Ad Tag", nullptr, theme.gold, {1.0f, 1.0f}, {18.0f, 22.0f}, {84.0f, 52.0f});
+    adTag.cornerRadius = 16.0f;
+    adTag.preserveAspect = false;
+    b.label(adTag.object(), "Text", "AD", kCentre, {0.0f, 0.0f}, {80.0f, 50.0f}, 32.0f, true);
+    winSwitch.panels = {&victory, &won};
+    winSwitch.content = &rewards;
+
+    SceneObject& failed = buildResultPanel(b, hud, "Failed Panel", "LEVEL FAILED", theme.danger, {920.0f, 560.0f});
+    b.label(failed, "Message", "An AI plane got there first, or your plane crashed. Have another go!", kCentre, {0.0f, -30.0f},
+            {780.0f, 200.0f}, 46.0f, true).wrap = true;
+
+    ui::Image& nitro = b.panel(hud, "Nitro Panel", kCentre, {0.0f, 0.0f}, {920.0f, 600.0f});
+    ui::Image& nitroRibbon = b.panel(nitro.object(), "Ribbon", kTop, {0.0f, 54.0f}, {780.0f, 132.0f});
+    nitroRibbon.color = theme.primary;
+    nitroRibbon.gloss = true;
+    b.label(nitroRibbon.object(), "Title", "NITRO BOOST!", kCentre, {0.0f, 0.0f}, {760.0f, 120.0f}, 76.0f, true);
+    b.label(nitro.object(), "Message", "Watch a short ad and take a free nitro charge into this race.", kCentre, {0.0f, 30.0f},
+            {800.0f, 200.0f}, 46.0f, true).wrap = true;
+    ui::Button& watch = b.button(nitro.object(), "Watch Ad Button", "WATCH AD", kBottom, {-200.0f, 60.0f}, {360.0f, 130.0f},
+                                 ui::ButtonStyle::Success, 50.0f);
+    ui::Button& noThanks = b.button(nitro.object(), "No Thanks Button", "NO THANKS", kBottom, {200.0f, 60.0f}, {360.0f, 130.0f},
+                                    ui::ButtonStyle::Danger, 50.0f);
+
+    // Last, so it is on top of everything while it waits for the tap.
+    ui::Button& tap = b.button(hud, kTapButtonName, "TAP TO CONTINUE", kCentre, {0.0f, -190.0f}, {860.0f, 190.0f},
+                               ui::ButtonStyle::Primary, 68.0f);
+    ui::Image& titlePlate = b.panel(tap.object(), "Title Plate", kTop, {0.0f, 520.0f}, {1280.0f, 300.0f});
+    titlePlate.color = withAlpha(theme.panel, 0.8f);
+    b.label(titlePlate.object(), "Title", "TEST COURSE", kTop, {0.0f, -24.0f}, {1200.0f, 150.0f}, 118.0f, true).color = theme.gold;
+    b.label(titlePlate.object(), "Subtitle", "Walk to your plane, take off and fly through all 6 rings before the AI planes do!",
+            kBottom, {0.0f, 28.0f}, {1180.0f, 120.0f}, 44.0f, true)
+        .wrap = true;
+
+    // Start-up state: only what the level controller shows is visible.
+    for (SceneObject* o : {&lookArea, &walk.object(), &fly.object(), &throttle, &brake, &instruments, &pauseButton.object(),
+                           &pausePanel, &victory, &won, &rewards, &failed, &nitro.object(), &tap.object(), &tutorial})
+        o->setActive(false);
+
+    handle.TapToContinue = &tap;
+    handle.DoubleCoin = &doubleCoin;
+    handle.EnterPlaneButton = &enter.object();
+    handle.VictoryPanel = &victory;
+    handle.WonPanel = &won;
+    handle.FailedPanel = &failed;
+    handle.PausePanel = &pausePanel;
+    handle.TutorialObject = &tutorial;
+    handle.StickObject = &walk.object();
+    handle.BoundaryWarning = &warning;
+    handle.WinCoinText = &coins;
+    handle.CharacterUI = {&lookArea, &walk.object(), &pauseButton.object()};
+    handle.PlaneUI = {&fly.object(), &throttle, &brake, &instruments, &pauseButton.object()};
+    handle.CheckPoint = &banner;
+    handle.Stars = {stars[0], stars[1], stars[2]};
+    handle.planeTryButton = &tryPlane.object();
+    handle.NitoPanel = &nitro.object();
+    handle.NitroPanelbutton = &watch;
+    handle.NitroPanelNoThanksbutton = &noThanks;
+    return handle;
+}
+
+}  // namespace content::game

@@ -1,0 +1,53 @@
+#pragma once
+// The in-game HUD of the Test Course: one canvas (object "HUD", drawn over
+// the 3D view, laid out on the 1920 x 1080 reference and scaled to the
+// window) carrying the HUDHandle with every field wired, the flight
+// instruments (PlaneInfoHud, on the canvas object itself so that it exists
+// from the scene's start and the boarding can hand it the plane), and the
+// switch that shows the win panels' shared rewards.
+//
+// Where things are (object names, found with Scene::find; each widget's
+// screen rectangle is UiElement::screenRect() of the UI element on it):
+//   "Tap To Continue"     big button in the middle (shown until the tap)
+//   "Look Area"           the whole screen behind the on-foot controls: drag to look
+//   "Walk Joystick"       bottom left, on foot (the HUD's StickObject)
+//   "Enter Plane Button"  bottom right, shown while the pilot is at the plane
+//   "Flight Joystick"     bottom left in flight (the stick producer is on it;
+//                         its keyboard fallback makes W/A/S/D steer as well)
+//   "Throttle"            bottom right in flight: a vertical lever, top +1,
+//                         middle 0, bottom -1 on the axis "Vertical"
+//   "Brake Button"        left of the throttle: holds "Fire1" (key Space)
+//   "Pause Button"        top right, on foot and in flight
+//   "Resume Button"       on the pause panel
+//   "Next Button"         on the tutorial's flight pages
+// The on-foot controls are the HUD's CharacterUI (look area, walk joystick,
+// pause button); the flight controls its PlaneUI (flight joystick, throttle,
+// brake, instruments, pause button). Both start hidden.
+#include "engine/core/Scene.h"
+#include "engine/ui/UiTheme.h"
+
+namespace play {
+class HUDHandle;
+}
+
+namespace content::game {
+
+inline constexpr const char* kHudName = "HUD";
+inline constexpr const char* kTapButtonName = "Tap To Continue";
+inline constexpr const char* kLookAreaName = "Look Area";
+inline constexpr const char* kWalkJoystickName = "Walk Joystick";
+inline constexpr const char* kEnterPlaneButtonName = "Enter Plane Button";
+inline constexpr const char* kFlightJoystickName = "Flight Joystick";
+inline constexpr const char* kThrottleName = "Throttle";
+inline constexpr const char* kBrakeButtonName = "Brake Button";
+inline constexpr const char* kPauseButtonName = "Pause Button";
+inline constexpr const char* kResumeButtonName = "Resume Button";
+inline constexpr const char* kTutorialName = "Tutorial";
+inline constexpr const char* kNextButtonName = "Next Button";
+inline constexpr const char* kCheckPointBannerName = "Check Point Banner";
+inline constexpr const char* kInstrumentsName = "Instruments";
+inline constexpr int kTutorialPages = 8;
+
+play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const eng::ui::UiTheme& theme);
+
+}  // namespace content::game

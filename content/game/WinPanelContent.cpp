@@ -1,0 +1,16 @@
+#include "content/game/WinPanelContent.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace content::game {
+
+void WinPanelContent::onLateTick() {
+    eng::SceneObject* group = content.get();
+    if (!group) return;
+    bool open = false;
+    for (const auto& p : panels)
+        if (const eng::SceneObject* panel = p.get(); panel && panel->activeInHierarchy()) open = true;
+    if (group->activeSelf() != open) group->setActive(open);
+}
+
+}  // namespace content::game
