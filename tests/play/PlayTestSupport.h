@@ -208,6 +208,7 @@ protected:
     }
     void tap() { click(*hud->TapToContinue); }
     void pressEnterPlane() { click(*hud->EnterPlaneButton->getComponent<eng::ui::Button>()); }
+    void pressTutorialNext() { click(*hud->TutorialObject->findChild("Next")->getComponent<eng::ui::Button>()); }
     // The walking joystick through the gamepad stick (the joystick has no dead zone).
     void setStick(eng::Vec2 v) {
         input->setGamepadAxis(eng::GamepadAxis::LeftX, v.x);
@@ -269,6 +270,9 @@ protected:
             eng::SceneObject& tutorial = root.createChild("Tutorial");
             tutorial.addComponent<eng::Animator>().setController(tutorialController());
             h.TutorialObject = &tutorial;
+            eng::ui::Button& next =
+                eng::ui::makeButton(tutorial, "Next", "Next", theme, {1.0f, 1.0f}, {-200.0f, -150.0f}, {250.0f, 120.0f});
+            next.onClick.addConfigured(eng::Action(&h, &HUDHandle::TutorialNextButton));
 
             eng::SceneObject& banner = root.createChild("CheckPointBanner");
             eng::Animator& bannerAnimator = banner.addComponent<eng::Animator>();
