@@ -25,20 +25,19 @@ void CheckPointHandle::onTriggerEnter(eng::Collider& other) {
 void CheckPointHandle::reachFinish() {
     GameManager* gm = GameManager::instance.get();
     if (gm) gm->CallGameEnd(true);
-    if (VictoryPlanePrefab) {
-        if (gm && gm->IsLandingTimeline()) {
-            if (eng::SceneObject* cart = gm->EnableLandingTimeline()) {
-                eng::SceneObject& victory = scene().instantiate(*VictoryPlanePrefab, *cart);
-                victory.placement().setLocalPosition(eng::Vec3(0.0f));
-                victory.placement().setLocalRotation(eng::Quat(1.0f, 0.0f, 0.0f, 0.0f));
-                // The cart carries the plane now; its own animation would fight it.
-                if (eng::Animator* animator = victory.getComponentInChildren<eng::Animator>(true))
-                    animator->setEnabled(false);
-            }
-        } else {
-            const eng::Placement& here = placement();
-            scene().instantiate(*VictoryPlanePrefab, here.position(), here.rotation());
+    if (gm && gm->IsLandingTimeline()) {
+        eng::SceneObject* cart = gm->EnableLandingTimeline();
+        if (cart && VictoryPlanePrefab) {
+            eng::SceneObject& victory = scene().instantiate(*VictoryPlanePrefab, *cart);
+            victory.placement().setLocalPosition(eng::Vec3(0.0f));
+            victory.placement().setLocalRotation(eng::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+            // The cart carries the plane now; its own animation would fight it.
+            if (eng::Animator* animator = victory.getComponentInChildren<eng::Animator>(true))
+                animator->setEnabled(false);
         }
+    } else if (VictoryPlanePrefab) {
+        const eng::Placement& here = placement();
+        scene().instantiate(*VictoryPlanePrefab, here.position(), here.rotation());
     }
     object().setActive(false);
 }
