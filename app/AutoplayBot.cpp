@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
-#include "engine/ui/Slider.h"
+#include "content/game/ThrottleControl.h"
 #include "engine/ui/UiElement.h"
+#include "flight/AeroplaneAiControl.h"
 #include "flight/AeroplaneController.h"
 #include "flight/AeroplaneUserControl4Axis.h"
 #include "flight/HandleTiltMovement.h"
@@ -32,6 +36,9 @@ constexpr int kThrottleFinger = 4;
 constexpr float kTakeOffAltitude = 12.0f;
 constexpr float kMaxClimb = 25.0f * eng::kDeg2Rad;
 constexpr float kMaxBank = 45.0f * eng::kDeg2Rad;
+constexpr float kSafeAltitude = 25.0f;
+constexpr float kTurnRoom = 300.0f;              // about the plane's turning circle at speed
+constexpr float kOffAxis = 35.0f * eng::kDeg2Rad;
 
 bool active(const eng::Handle<eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -189,10 +196,41 @@ void AutoplayBot::fly() {
     if (strategy_ == Strategy::WaitForAi && !gm->AiWon) {
         setThrottle(-1.0f);
         rightThumb_.release();
+        if (framesInPhase_ % 300 == 0) traceAi(*gm);
         return;
     }
     setThrottle(1.0f);
-    if (eng::SceneObject* target = nextTarget()) steerTowards(*plane, target->placement().position());
+    eng::SceneObject* target = nextTarget();
+    if (target) steerTowards(*plane, target->placement().position());
+    if (framesInPhase_ % 120 == 0) trace(*plane, target);
+}
+
+void AutoplayBot::traceAi(const play::GameManager& gm) const {
+    for (const auto& ai : gm.AiPlanesList) {
+        const eng::SceneObject* o = ai.get();
+        const auto* steer = o ? o->getComponent<flight::AeroplaneAiControl>() : nullptr;
+        const auto* model = o ? o->getComponent<flight::AeroplaneController>() : nullptr;
+        if (!steer || !model) continue;
+        const eng::Vec3 p = o->placement().position();
+        eng::Log::debug("AUTOPLAY: AI '{}' at ({:.0f}, {:.0f}, {:.0f}) altitude {:.1f} speed {:.1f} power {:.0f}, "
+                        "aiming at check point {}",
+                        o->name(), p.x, p.y, p.z, model->Altitude(), model->ForwardSpeed(), model->m_MaxEnginePower,
+                        steer->CheckPointNumber);
+    }
+}
+
+void AutoplayBot::trace(const eng::SceneObject& plane, const eng::SceneObject* target) const {
+    const auto* model = plane.getComponent<flight::AeroplaneController>();
+    const eng::Vec3 p = plane.placement().position();
+    const eng::Vec3 t = target ? target->placement().position() : eng::Vec3(0.0f);
+    const auto* tilt = findInScene<flight::HandleTiltMovement>(engine_);
+    const eng::Vec2 stick = tilt && tilt->inputs ? tilt->inputs->direction() : eng::Vec2(9.0f);
+    eng::Log::debug("AUTOPLAY: stick ({:.2f}, {:.2f}) pitch input {:.2f}", stick.x, stick.y, model ? model->PitchInput() : 0.0f);
+    eng::Log::debug("AUTOPLAY: at ({:.0f}, {:.0f}, {:.0f}) altitude {:.1f} speed {:.1f} throttle {:.2f} roll {:.2f} "
+                    "pitch {:.2f}; aiming at '{}' ({:.0f}, {:.0f}, {:.0f})",
+                    p.x, p.y, p.z, model ? model->Altitude() : 0.0f, model ? model->ForwardSpeed() : 0.0f,
+                    model ? model->Throttle() : 0.0f, model ? model->RollAngle() : 0.0f,
+                    model ? model->PitchAngle() : 0.0f, target ? target->name() : "nothing", t.x, t.y, t.z);
 }
 
 void AutoplayBot::steerTowards(const eng::SceneObject& plane, eng::Vec3 target) {
@@ -202,12 +240,24 @@ void AutoplayBot::steerTowards(const eng::SceneObject& plane, eng::Vec3 target) 
     eng::ui::UiElement* stick = tilt ? elementOn(&tilt->object()) : nullptr;
     if (!model || !control || !stick || !tilt->object().activeInHierarchy()) return;
 
-    // The stick asks for an attitude: full deflection is maxRollAngle of bank
-    // and maxPitchAngle of pitch. Aim the nose at the target, wings level until airborne.
+    // The stick asks for an attitude (full deflection: maxRollAngle of bank,
+    // maxPitchAngle of pitch), so the bot asks for the pitch that puts the
+    // nose on the target and a bank toward it; wings level until airborne.
     const eng::Vec3 local = plane.placement().inverseTransformPoint(target);
     const float yawAngle = std::atan2(local.x, local.z);
-    float pitch = std::clamp(-std::atan2(local.y, std::max(1.0f, local.z)), -kMaxClimb, kMaxClimb);
+    const float pitchError = -std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z));
+    float pitch = std::clamp(model->PitchAngle() + pitchError, -kMaxClimb, kMaxClimb);
     float roll = std::clamp(yawAngle, -kMaxBank, kMaxBank);
+    // A target too close to turn onto: fly on, wings level, and come back round from further out.
+    const float distance = glm::length(target - plane.placement().position());
+    if (extending_ || (distance < kTurnRoom && std::fabs(yawAngle) > kOffAxis)) {
+        extending_ = distance < 2.0f * kTurnRoom;
+        if (extending_) {
+            roll = 0.0f;
+            pitch = 0.0f;
+        }
+    }
+    if (model->Altitude() < kSafeAltitude) pitch = std::min(pitch, -0.15f);  // never fly into the ground
     if (model->Altitude() < kTakeOffAltitude) {
         roll = 0.0f;
         pitch = model->ForwardSpeed() > 20.0f ? -0.2f : 0.0f;  // rotate once there is flying speed
@@ -218,16 +268,10 @@ void AutoplayBot::steerTowards(const eng::SceneObject& plane, eng::Vec3 target) 
 }
 
 void AutoplayBot::setThrottle(float value) {
-    // The throttle lever is the slider among the flight controls; holding it
-    // at the top asks for full throttle, at the bottom for none.
-    play::HUDHandle* hud = play::HUDHandle::instance.get();
-    if (!hud) return;
-    for (const auto& group : hud->PlaneUI) {
-        eng::ui::Slider* lever = group ? group->getComponentInChildren<eng::ui::Slider>() : nullptr;
-        if (!lever) continue;
-        throttleFinger_.hold(*lever, {0.0f, value});
-        return;
-    }
+    // The throttle lever: held above its middle it opens the throttle, below it closes it.
+    auto* lever = findInScene<content::game::ThrottleControl>(engine_);
+    if (!lever || !lever->object().activeInHierarchy()) return;
+    throttleFinger_.hold(*lever, {0.0f, value * 0.95f});
 }
 
 bool AutoplayBot::resultShown() const {

@@ -19,6 +19,10 @@ class Engine;
 class SceneObject;
 }  // namespace eng
 
+namespace play {
+class GameManager;
+}
+
 namespace app {
 
 class AutoplayBot {
@@ -45,6 +49,8 @@ private:
     void board();
     void tutorialPages();
     void fly();
+    void trace(const eng::SceneObject& plane, const eng::SceneObject* target) const;
+    void traceAi(const play::GameManager& gm) const;
     void steerTowards(const eng::SceneObject& plane, eng::Vec3 target);
     void setThrottle(float value);
     bool resultShown() const;
@@ -60,6 +66,7 @@ private:
     PointerDriver throttleFinger_;
     int lookDrags_ = 0;
     int framesInPhase_ = 0;
+    bool extending_ = false;  // flying away from a target too close to turn onto
 };
 
 }  // namespace app

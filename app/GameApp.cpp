@@ -17,7 +17,7 @@ namespace app {
 
 namespace {
 constexpr int kDefaultHeadlessFrames = 600;
-constexpr int kAutoplayFrameLimit = 60 * 60 * 5;  // five minutes of game time
+constexpr int kAutoplayFrameLimit = 60 * 60 * 10;  // ten minutes of game time
 constexpr int kFramesAfterResult = 30;            // let the result panel settle
 
 AutoplayBot::Strategy strategyOf(const Options& o) {
