@@ -36,7 +36,7 @@ constexpr const char* kPilot = R"({
       { "path": "Body/ArmR", "property": "rotation", "interpolation": "smooth",
         "keys": [ { "time": 0, "value": [-22, 0, 6] }, { "time": 0.45, "value": [22, 0, 6] }, { "time": 0.9, "value": [-22, 0, 6] } ] },
       { "path": "Body/Head", "property": "rotation", "keys": [ { "time": 0, "value": [0, 0, 0] } ] } ],
-      "events": [ { "time": 0.05, "name": "FootStep" }, { "time": 0.5, "name": "FootStep" } ] },
+      "events": [ { "time": 0.05, "name": "PlayFootStep" }, { "time": 0.5, "name": "PlayFootStep" } ] },
     { "name": "Run", "length": 0.62, "loop": true, "curves": [
       { "path": "Body", "property": "position", "interpolation": "smooth",
         "keys": [ { "time": 0, "value": [0, 0.6, 0] }, { "time": 0.155, "value": [0, 0.66, 0] }, { "time": 0.31, "value": [0, 0.6, 0] },
@@ -51,7 +51,7 @@ constexpr const char* kPilot = R"({
       { "path": "Body/ArmR", "property": "rotation", "interpolation": "smooth",
         "keys": [ { "time": 0, "value": [-40, 0, 8] }, { "time": 0.31, "value": [40, 0, 8] }, { "time": 0.62, "value": [-40, 0, 8] } ] },
       { "path": "Body/Head", "property": "rotation", "keys": [ { "time": 0, "value": [-6, 0, 0] } ] } ],
-      "events": [ { "time": 0.03, "name": "FootStep" }, { "time": 0.34, "name": "FootStep" } ] },
+      "events": [ { "time": 0.03, "name": "PlayFootStep" }, { "time": 0.34, "name": "PlayFootStep" } ] },
     { "name": "Sprint", "length": 0.5, "loop": true, "curves": [
       { "path": "Body", "property": "position", "interpolation": "smooth",
         "keys": [ { "time": 0, "value": [0, 0.59, 0] }, { "time": 0.125, "value": [0, 0.67, 0] }, { "time": 0.25, "value": [0, 0.59, 0] },
@@ -66,7 +66,7 @@ constexpr const char* kPilot = R"({
       { "path": "Body/ArmR", "property": "rotation", "interpolation": "smooth",
         "keys": [ { "time": 0, "value": [-48, 0, 10] }, { "time": 0.25, "value": [52, 0, 10] }, { "time": 0.5, "value": [-48, 0, 10] } ] },
       { "path": "Body/Head", "property": "rotation", "keys": [ { "time": 0, "value": [-12, 0, 0] } ] } ],
-      "events": [ { "time": 0.02, "name": "FootStep" }, { "time": 0.27, "name": "FootStep" } ] } ],
+      "events": [ { "time": 0.02, "name": "PlayFootStep" }, { "time": 0.27, "name": "PlayFootStep" } ] } ],
   "layers": [ { "name": "Base", "defaultState": "Idle",
     "states": [ { "name": "Idle", "clip": "Idle" }, { "name": "Walk", "clip": "Walk" },
                 { "name": "Run", "clip": "Run" }, { "name": "Sprint", "clip": "Sprint" } ],

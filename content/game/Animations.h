@@ -3,7 +3,8 @@
 // data (JSON) and shared as immutable assets:
 //   pilot      float "Magnitude": Idle -> Walk (> 0.1) -> Run (> 0.65) ->
 //              Sprint (> 1.05, the run-up after 2 s of full stick) and back;
-//              the walking clips raise "FootStep" events on each foot fall.
+//              the walking clips raise "PlayFootStep" events on each foot fall
+//              (the pilot controller plays its footstep on them).
 //              Curves move the figure's parts (Body, Body/Head, Body/ArmL,
 //              Body/ArmR, Body/LegL, Body/LegR), never the root, so the
 //              character mover alone places the pilot.

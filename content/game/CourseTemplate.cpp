@@ -109,23 +109,29 @@ std::vector<Vec3> smoothPath(const std::vector<Vec3>& p, int perSegment) {
 CourseLayout testCourseLayout() {
     CourseLayout c;
     c.start = {0.0f, 10.0f, 380.0f};
-    c.checkPoints = {{0.0f, 35.0f, 750.0f},   {220.0f, 65.0f, 1350.0f}, {850.0f, 85.0f, 1550.0f},
-                     {1350.0f, 70.0f, 750.0f}, {1100.0f, 55.0f, -700.0f}, {450.0f, 42.0f, -1050.0f}};
-    // In the last ring's line of flight.
+    // Evenly round a loop east of the runway (centre (700, 300), 700 by 800
+    // across), turning right about 50 degrees at each ring, gently climbing
+    // to the far side and back down toward the airfield.
+    c.checkPoints = {{70.0f, 35.0f, 648.0f},   {540.0f, 55.0f, 1079.0f}, {1129.0f, 65.0f, 932.0f},
+                     {1400.0f, 60.0f, 317.0f}, {1152.0f, 50.0f, -311.0f}, {569.0f, 40.0f, -486.0f}};
+    // In the line of flight from the fifth ring through the last, close behind
+    // it and a little low: a plane that has flown through the last ring
+    // carries on through the finish even as it starts to turn.
     const Vec3 lastLeg = eng::normalized(c.checkPoints[5] - c.checkPoints[4]);
-    c.finish = c.checkPoints[5] + lastLeg * 140.0f;
+    c.finish = c.checkPoints[5] + Vec3(lastLeg.x, 0.0f, lastLeg.z) * 110.0f + Vec3(0.0f, -10.0f, 0.0f);
     c.introPath = {{-70.0f, 40.0f, -480.0f}, {-25.0f, 18.0f, -400.0f}, {0.0f, 10.0f, -300.0f}, {0.0f, 14.0f, 0.0f},
-                   {0.0f, 26.0f, 450.0f},    {0.0f, 35.0f, 700.0f},    {40.0f, 46.0f, 950.0f}, {150.0f, 58.0f, 1200.0f}};
+                   {20.0f, 24.0f, 350.0f},   {70.0f, 35.0f, 648.0f},   {200.0f, 46.0f, 900.0f}, {400.0f, 55.0f, 1040.0f}};
+    // From the finish round to the right and down onto the runway's middle.
     c.landingPath = {c.finish,
-                     {200.0f, 28.0f, -1150.0f},
-                     {60.0f, 20.0f, -1080.0f},
-                     {0.0f, 12.0f, -900.0f},
-                     {0.0f, 5.0f, -650.0f},
-                     {0.0f, kRunwayHeight + 0.2f, -440.0f},
-                     {0.0f, kRunwayHeight, -300.0f},
-                     {0.0f, kRunwayHeight, -140.0f}};
-    c.approachCamera = {-38.0f, 7.0f, -520.0f};
-    c.rolloutCamera = {-20.0f, 3.2f, -215.0f};
+                     {330.0f, 24.0f, -545.0f},
+                     {170.0f, 16.0f, -500.0f},
+                     {50.0f, 9.0f, -380.0f},
+                     {6.0f, 3.5f, -220.0f},
+                     {0.0f, kRunwayHeight + 0.2f, -80.0f},
+                     {0.0f, kRunwayHeight, 80.0f},
+                     {0.0f, kRunwayHeight, 230.0f}};
+    c.approachCamera = {-36.0f, 7.0f, -235.0f};
+    c.rolloutCamera = {-22.0f, 3.2f, 130.0f};
     return c;
 }
 
@@ -155,13 +161,15 @@ eng::TemplateRef makeCourse(const CourseLayout& layout) {
         std::vector<Vec3> route{layout.start};
         route.insert(route.end(), layout.checkPoints.begin(), layout.checkPoints.end());
         route.push_back(layout.finish);
-        const float box = layout.ringRadius * 1.5f;
+        // Generous trigger boxes: the AI's wander and slow pitch control
+        // thread a ring only roughly, and an arcade ring should forgive too.
+        const float box = layout.ringRadius * 3.0f;
         for (std::size_t i = 0; i < layout.checkPoints.size(); ++i) {
             eng::SceneObject& cp = root.createChild("Check Point " + std::to_string(i + 1));
             cp.setTag("Check Point");
             cp.placement().setPosition(layout.checkPoints[i]);
             cp.placement().setRotation(eng::lookRotation(throughDirection(route, i + 1)));
-            cp.addComponent<eng::BoxCollider>(Vec3(box, box, 6.0f)).setTrigger(true);
+            cp.addComponent<eng::BoxCollider>(Vec3(box, box, 20.0f)).setTrigger(true);
             eng::SceneObject& ring = addMeshChild(cp, "Ring", ringMesh, litMaterial);
             level.CheckPoints.emplace_back(&cp);
             highlight.rings.push_back({&cp, ring.getComponent<eng::MeshRenderer>()});
@@ -176,9 +184,14 @@ eng::TemplateRef makeCourse(const CourseLayout& layout) {
         finish.setTag("Finish Point");
         finish.placement().setPosition(layout.finish);
         finish.placement().setRotation(eng::lookRotation(throughDirection(route, route.size() - 1)));
-        finish.addComponent<eng::BoxCollider>(Vec3(36.0f, 26.0f, 8.0f)).setTrigger(true);
+        finish.addComponent<eng::BoxCollider>(Vec3(38.0f, 34.0f, 10.0f)).setTrigger(true);
         addMeshChild(finish, "Gate", gateMesh, litMaterial);
         level.FinishPoint = &finish;
+        // The AI steers from check point to check point only; with the finish
+        // as the last element of the list it is the AI's last target (and the
+        // race-position reference). It carries no "Check Point" tag, so it
+        // counts toward no star.
+        level.CheckPoints.emplace_back(&finish);
 
         eng::SceneObject& lineObject = root.createChild(kCourseLineName);
         eng::LineStyle style;

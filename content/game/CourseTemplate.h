@@ -5,9 +5,11 @@
 // The course is a clockwise loop east of the runway: six check point rings
 // in flying order (each a trigger volume tagged "Check Point" holding a
 // torus; the next ring to fly through glows green), then the finish gate
-// (a trigger volume tagged "Finish Point") about 140 units after the last
-// ring in its line of flight, so that a plane flying through the last ring
-// carries on through the finish. After the finish the landing sequence
+// (a trigger volume tagged "Finish Point") 110 units after the last ring in
+// the line of flight from the fifth ring, so that a plane flying through the
+// last ring carries on through the finish. The GameLevel's CheckPoints list
+// the six rings in flying order and then the finish, the AI planes' last
+// target; TotalCheckPoints counts the six rings. After the finish the landing sequence
 // brings the victory plane down onto the runway on a dolly cart, watched by
 // an approach camera and, from the touchdown, a roll-out camera cut in by
 // the sequence's timeline. A course line with scrolling arrows joins the

@@ -5,7 +5,6 @@
 
 #include "content/game/Animations.h"
 #include "content/game/ContentMath.h"
-#include "content/game/FootstepRelay.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/FreeLookCamera.h"
@@ -115,7 +114,6 @@ eng::TemplateRef makePilot(const eng::TemplateRef& boardingFigure, eng::ClipRef 
         pilot.Speed = PilotSettings::kWalkSpeed;
         pilot.GroundCheckOffset = {0.0f, PilotSettings::kGroundCheckHeight, 0.0f};
         pilot.PlayerObjectForAnimation = boardingFigure;
-        root.addComponent<FootstepRelay>();
 
         eng::SceneObject& target = root.createChild("Camera Target");
         target.placement().setLocalPosition({0.0f, 1.0f, 0.0f});

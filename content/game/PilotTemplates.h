@@ -8,8 +8,7 @@
 // feet, carries the character mover (capsule radius 0.28, height 1.3), the
 // animator whose float "Magnitude" picks idle, walk, run and the run-up
 // sprint, the pilot controller (walking speed 6, ground check 0.25 above the
-// feet), the footstep sound and the relay of the walking clips' footstep
-// events. A child "Pilot Camera" is the free-look orbit camera that follows
+// feet; it plays the footstep sound on the walking clips' events). A child "Pilot Camera" is the free-look orbit camera that follows
 // the pilot (priority 10: the pilot-phase view); it goes away with the pilot
 // when the pilot boards.
 //

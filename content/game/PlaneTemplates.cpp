@@ -82,7 +82,7 @@ void addPhysics(eng::SceneObject& root, float drag) {
         wheel.setSuspensionDistance(0.2f);
         wheel.setSpring(150.0f);
         wheel.setDamper(12.0f);
-        wheel.setRollingResistance(0.15f);
+        wheel.setRollingResistance(0.3f);
     }
 }
 

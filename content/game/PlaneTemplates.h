@@ -40,7 +40,9 @@ inline constexpr const char* kWheelsName = "Wheels";
 struct PlanePhysics {
     static constexpr float kMass = 1.0f;
     static constexpr float kDrag = 0.15f;
-    static constexpr float kAngularDrag = 0.5f;
+    // Move sets angular drag to this × forward speed; above 1 / (0.02 × top speed)
+    // it would cancel every rotation at speed, so the plane could not steer.
+    static constexpr float kAngularDrag = 0.2f;
     static constexpr float kAiDrag = 0.06f;
     static constexpr float kAiEnginePower = 17.0f;  // until the AI manager sets its own
 };

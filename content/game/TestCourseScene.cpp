@@ -39,8 +39,7 @@ using eng::Vec3;
 const Color kHorizon{0.76f, 0.87f, 0.97f, 1.0f};
 
 eng::ClipRef clip(eng::Scene& scene, std::string_view name) {
-    eng::AudioSystem* audio = scene.engine().system<eng::AudioSystem>();
-    return audio ? audio->clips().get(name) : nullptr;
+    return eng::AudioSystem::of(scene.engine()).clips().get(name);
 }
 
 void buildEnvironment(eng::Scene& scene) {

@@ -10,7 +10,7 @@
 
 namespace content::game {
 
-void UiMotion::onCreate() {
+void UiMotion::capture() {
     eng::ui::RectLayout* r = target.get();
     if (!r) return;
     basePosition_ = r->anchoredPosition;
@@ -22,6 +22,7 @@ void UiMotion::onCreate() {
 }
 
 void UiMotion::onLateTick() {
+    if (!captured_) capture();
     eng::ui::RectLayout* r = target.get();
     if (!r || !captured_) return;
     const eng::Vec3 p = placement().localPosition();

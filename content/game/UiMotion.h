@@ -25,10 +25,13 @@ class UiMotion : public eng::Component {
 public:
     eng::Handle<eng::ui::RectLayout> target;
 
-    void onCreate() override;
     void onLateTick() override;
 
 private:
+    // The target's own size, position and label sizes, taken at the first
+    // late tick (before anything has moved it).
+    void capture();
+
     struct TextSize {
         eng::Handle<eng::ui::Text> text;
         float size;
