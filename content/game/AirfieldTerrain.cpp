@@ -140,14 +140,14 @@ eng::Mesh runwayMesh() {
 eng::Mesh buildingsMesh() {
     eng::Mesh m;
     // Two round-roofed hangars facing the runway.
-    for (float z : {-300.0f, -375.0f}) {
-        m.append(MeshFactory::cylinder(17.0f, 40.0f, 24), pose({-125.0f, 0.0f, z}, {0, 0, 90}), Color{0.62f, 0.66f, 0.62f, 1.0f});
-        m.append(MeshFactory::box({0.6f, 11.5f, 24.0f}), pose({-104.8f, 5.75f, z}), Color{0.95f, 0.95f, 0.93f, 1.0f});
-        m.append(MeshFactory::box({0.7f, 10.5f, 21.0f}), pose({-104.6f, 5.25f, z}), Color{0.24f, 0.27f, 0.32f, 1.0f});
+    for (float z : {-312.0f, -370.0f}) {
+        m.append(MeshFactory::cylinder(9.0f, 24.0f, 24), pose({-110.0f, 0.0f, z}, {0, 0, 90}), Color{0.62f, 0.66f, 0.62f, 1.0f});
+        m.append(MeshFactory::box({0.6f, 6.2f, 13.0f}), pose({-97.8f, 3.1f, z}), Color{0.95f, 0.95f, 0.93f, 1.0f});
+        m.append(MeshFactory::box({0.7f, 5.6f, 11.4f}), pose({-97.6f, 2.8f, z}), Color{0.24f, 0.27f, 0.32f, 1.0f});
         for (int i = 0; i < 4; ++i)
-            m.append(MeshFactory::box({0.75f, 10.0f, 0.25f}), pose({-104.55f, 5.0f, z - 7.8f + 5.2f * static_cast<float>(i)}),
+            m.append(MeshFactory::box({0.75f, 5.3f, 0.2f}), pose({-97.55f, 2.65f, z - 4.2f + 2.8f * static_cast<float>(i)}),
                      Color{0.5f, 0.53f, 0.58f, 1.0f});
-        m.append(MeshFactory::box({1.0f, 1.2f, 18.0f}), pose({-104.8f, 13.2f, z}), Color{0.9f, 0.25f, 0.2f, 1.0f});
+        m.append(MeshFactory::box({1.0f, 0.8f, 10.0f}), pose({-97.8f, 7.0f, z}), Color{0.9f, 0.25f, 0.2f, 1.0f});
     }
     // The control tower.
     const Vec3 t{-72.0f, 0.0f, -232.0f};

@@ -199,7 +199,7 @@ eng::TemplateRef makePlayerPlane(const PlaneLook& look, const PlaneSounds& sound
         follow.priority = 20;
         follow.fieldOfView = 64.0f;
         follow.body = eng::VirtualCamera::Body::Follow;
-        follow.followOffset = {0.0f, 2.4f, -10.5f};
+        follow.followOffset = {0.0f, 2.1f, -9.0f};
         follow.followDamping = {0.25f, 0.35f, 0.18f};
         follow.lookAtDamping = 0.05f;
         follow.blendIn = eng::CameraBlend{eng::BlendStyle::EaseInOut, 1.2f};

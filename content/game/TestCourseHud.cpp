@@ -210,8 +210,8 @@ SceneObject& buildTutorial(const Builder& b, SceneObject& hud, play::HUDHandle& 
         {"Walk to your plane.", false, 0},
         {"Press ENTER PLANE to climb aboard.", false, 2},
         {"Boarding...", false, 0},
-        {"Push the throttle up to race down the runway. Steer with the joystick: pull it down to climb.", true, 3},
-        {"Fly through every glowing ring, then through the finish gate. Beat the AI planes!", true, 0},
+        {"Throttle up to take off. Pull the joystick down to climb.", true, 3},
+        {"Fly through every green ring, then the finish gate!", true, 0},
         {"You're ready. Good luck!", false, 0},
     };
     SceneObject& overlay = b.group(hud, kTutorialName);

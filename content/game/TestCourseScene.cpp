@@ -22,6 +22,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Sky.h"
 #include "engine/ui/UiSystem.h"
 #include "flight/PlaneAiManager.h"
@@ -65,8 +66,8 @@ void buildEnvironment(eng::Scene& scene) {
 
 void buildCamera(eng::Scene& scene) {
     // The view while the scene waits for the tap: the apron and the runway's start.
-    const Vec3 eye{-46.0f, 11.0f, -404.0f};
-    const eng::Quat look = eng::lookRotation(eng::normalized(Vec3(4.0f, 5.5f, -325.0f) - eye));
+    const Vec3 eye{-62.0f, 3.2f, -390.0f};
+    const eng::Quat look = eng::lookRotation(eng::normalized(Vec3(-96.0f, 4.2f, -342.0f) - eye));
     eng::SceneObject& cameraObject = scene.createObject(kMainCameraName);
     cameraObject.setTag(std::string(eng::Camera::kMainCameraTag));
     cameraObject.placement().setPositionAndRotation(eye, look);
@@ -88,6 +89,28 @@ eng::SceneObject& marker(eng::Scene& scene, const std::string& name, Vec3 at) {
     eng::SceneObject& o = scene.createObject(name);
     o.placement().setPosition(at);
     return o;
+}
+
+// Planes parked on the apron in front of the hangars, for the look of a
+// working airfield (scenery only: no physics, no controls).
+void buildApronPlanes(eng::Scene& scene) {
+    auto material = eng::Material::make();
+    const struct {
+        int look;
+        Vec3 at;
+        float heading;
+    } parked[] = {{2, {-80.6f, PlaneModels::kGroundClearance, -381.1f}, 140.0f},
+                  {1, {-65.6f, PlaneModels::kGroundClearance, -360.7f}, 215.0f}};
+    for (const auto& p : parked) {
+        const PlaneLook look = PlaneModels::garage(p.look);
+        eng::SceneObject& o = scene.createObject("Apron " + look.name);
+        o.placement().setPositionAndRotation(p.at, eng::fromEuler({0.0f, p.heading, 0.0f}));
+        o.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(PlaneModels::body(look)), material);
+        eng::SceneObject& prop = o.createChild("Propeller");
+        prop.placement().setLocalPosition({0.0f, 0.0f, PlaneModels::kPropellerZ});
+        prop.placement().setLocalEulerAngles({0.0f, 0.0f, 30.0f});
+        prop.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(PlaneModels::propeller()), material);
+    }
 }
 
 void buildBoundary(eng::Scene& scene) {
@@ -121,6 +144,7 @@ void addAiManager(eng::SceneObject& gameManager) { gameManager.addComponent<flig
 void buildTestCourseScene(eng::Scene& scene) {
     buildEnvironment(scene);
     Airfield::build(scene);
+    buildApronPlanes(scene);
     buildCamera(scene);
     buildBoundary(scene);
 

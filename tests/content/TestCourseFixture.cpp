@@ -11,6 +11,8 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiElement.h"
@@ -29,13 +31,27 @@ constexpr int kTapFinger = 1;
 constexpr int kStickFinger = 0;
 }  // namespace
 
-eng::EngineConfig TestCourseFixture::makeConfig() {
+eng::EngineConfig TestCourseFixture::makeConfig(bool windowed) {
     eng::EngineConfig config;
     config.clock = std::make_unique<eng::FakeClock>();
+    config.headless = !windowed;
     return config;
 }
 
-TestCourseFixture::TestCourseFixture() : engine(makeConfig()) {
+TestCourseFixture::TestCourseFixture(bool windowed) : engine(makeConfig(windowed)) {
+    if (windowed) {
+        eng::WindowConfig wc;
+        wc.width = 1280;
+        wc.height = 720;
+        wc.vsync = false;
+        wc.resizable = false;
+        auto opened = eng::Window::open(engine, wc, &windowError);
+        if (!opened) return;
+        eng::Window& window = engine.addSystem<eng::Window>(std::move(*opened));
+        auto created = eng::Renderer::create(engine, window, &windowError);
+        if (!created) return;
+        renderer = &engine.addSystem<eng::Renderer>(std::move(*created));
+    }
     input = &engine.addSystem<eng::InputSystem>();
     ui = &engine.addSystem<eng::ui::UiSystem>(engine, *input);
     physics = &engine.addSystem<eng::PhysicsWorld>();

@@ -15,6 +15,7 @@
 
 namespace eng {
 class PhysicsWorld;
+class Renderer;
 namespace ui {
 class UiElement;
 class UiSystem;
@@ -32,7 +33,10 @@ class TestCourseFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    TestCourseFixture();
+    TestCourseFixture() : TestCourseFixture(false) {}
+    // Windowed: a 1280 x 720 window and the renderer come first (as in the
+    // game); without a display `windowError` says why and nothing is built.
+    explicit TestCourseFixture(bool windowed);
     ~TestCourseFixture() override;
 
     void step(double seconds = kFrame) { engine.advance(seconds); }
@@ -69,9 +73,11 @@ protected:
     eng::InputSystem* input = nullptr;
     eng::ui::UiSystem* ui = nullptr;
     eng::PhysicsWorld* physics = nullptr;
+    eng::Renderer* renderer = nullptr;  // windowed only
+    std::string windowError;
 
 private:
-    static eng::EngineConfig makeConfig();
+    static eng::EngineConfig makeConfig(bool windowed);
 };
 
 }  // namespace content::test

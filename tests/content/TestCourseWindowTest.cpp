@@ -1,0 +1,86 @@
+// The Test Course drawn in a real window (run it under xvfb-run): screenshots
+// of the tap-to-continue screen, the pilot at the plane with the on-foot
+// controls, and the plane in the air with the flight controls, each checked
+// where the HUD must show (the pictures go next to the test program to look
+// at). Skips without a display or OpenGL 3.3.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "content/game/TestCourseHud.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiElement.h"
+#include "play/HUDHandle.h"
+#include "tests/content/TestCourseFixture.h"
+
+// Mesa's software driver and SDL's D-Bus link keep allocations to process
+// exit; the same content is leak-checked by the headless content_tests.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace content::test {
+namespace {
+
+struct TestCourseWindow : TestCourseFixture {
+    TestCourseWindow() : TestCourseFixture(true) {}
+
+    // Saves the next frame and returns its pixels.
+    eng::Image shoot(const std::string& file) {
+        const std::string path = std::string(SKYRACE_CONTENT_TEST_OUTPUT_DIR) + "/" + file;
+        bool saved = false;
+        renderer->requestScreenshot(path, [&](bool ok) { saved = ok; });
+        step();
+        EXPECT_TRUE(saved && std::filesystem::exists(path)) << path;
+        return renderer->readPixels();
+    }
+    static eng::Color pixel(const eng::Image& img, eng::Vec2 p) {
+        const int x = std::clamp(static_cast<int>(p.x), 0, img.width - 1);
+        const int y = std::clamp(static_cast<int>(p.y), 0, img.height - 1);
+        const std::size_t i = static_cast<std::size_t>((y * img.width + x) * 4);
+        return {img.rgba[i] / 255.0f, img.rgba[i + 1] / 255.0f, img.rgba[i + 2] / 255.0f, 1.0f};
+    }
+    eng::Color at(const eng::Image& img, const std::string& element, float fx = 0.5f, float fy = 0.5f) {
+        const eng::Rect r = find(element).getComponent<eng::ui::UiElement>()->screenRect();
+        return pixel(img, {r.x + r.w * fx, r.y + r.h * fy});
+    }
+};
+
+TEST_F(TestCourseWindow, TapScreenPilotPhaseAndFlightAreDrawnWithTheirHud) {
+    if (!renderer) GTEST_SKIP() << "no window: " << windowError;
+    run(0.5);
+    const eng::Image tapScreen = shoot("test_course_tap.png");
+    ASSERT_EQ(tapScreen.width, 1280);
+    // The orange tap button (sampled below its label) and a blue sky above the hills.
+    const eng::Color button = at(tapScreen, game::kTapButtonName, 0.5f, 0.12f);
+    EXPECT_GT(button.r, 0.85f);
+    EXPECT_GT(button.g, 0.45f);
+    EXPECT_LT(button.b, 0.35f);
+    const eng::Color sky = pixel(tapScreen, {1180.0f, 700.0f});
+    EXPECT_GT(sky.b, sky.r);
+
+    tap();
+    run(0.5);
+    ASSERT_TRUE(walkToPlane());
+    run(0.3);
+    const eng::Image pilotPhase = shoot("test_course_pilot.png");
+    const eng::Color enter = at(pilotPhase, game::kEnterPlaneButtonName, 0.5f, 0.12f);
+    EXPECT_GT(enter.g, enter.r) << "the green enter-plane button";
+    EXPECT_GT(enter.g, enter.b);
+
+    boardThroughHud();
+    // Full throttle on the lever and off down the runway.
+    const eng::Rect lever = find(game::kThrottleName).getComponent<eng::ui::UiElement>()->screenRect();
+    input->pointerDown(2, {lever.x + lever.w * 0.5f, lever.y + lever.h - 2.0f});
+    step();
+    input->pointerUp(2, {lever.x + lever.w * 0.5f, lever.y + lever.h - 2.0f});
+    ASSERT_TRUE(runUntil(40.0, [&] { return plane()->placement().position().y > 30.0f; }));
+    run(1.0);
+    const eng::Image flight = shoot("test_course_flight.png");
+    const eng::Color brake = at(flight, game::kBrakeButtonName, 0.5f, 0.15f);
+    EXPECT_GT(brake.r, 0.7f) << "the red brake button";
+    EXPECT_LT(brake.g, 0.45f);
+}
+
+}  // namespace
+}  // namespace content::test
