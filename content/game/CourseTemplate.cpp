@@ -130,7 +130,7 @@ CourseLayout testCourseLayout() {
                      {0.0f, kRunwayHeight + 0.2f, -80.0f},
                      {0.0f, kRunwayHeight, 80.0f},
                      {0.0f, kRunwayHeight, 230.0f}};
-    c.approachCamera = {-36.0f, 7.0f, -235.0f};
+    c.approachCameraOffset = {-5.0f, 2.4f, -11.0f};
     c.rolloutCamera = {-22.0f, 3.2f, 130.0f};
     return c;
 }
@@ -226,13 +226,17 @@ eng::TemplateRef makeCourse(const CourseLayout& layout) {
         cart.track = &landingTrack;
         cart.speed = layout.landingSpeed;
         cartObject.addComponent<LandingRollout>().approachSpeed = layout.landingSpeed;
-        eng::SceneObject& approachCamObject = landing.createChild("Approach Camera");
-        approachCamObject.placement().setPosition(layout.approachCamera);
+        // A chase view of the approach, behind and left of the victory plane.
+        eng::SceneObject& approachCamObject = cartObject.createChild("Approach Camera");
         auto& approachCam = approachCamObject.addComponent<eng::VirtualCamera>();
         approachCam.priority = 60;
-        approachCam.fieldOfView = 45.0f;
-        approachCam.lookAtDamping = 0.15f;
+        approachCam.fieldOfView = 55.0f;
+        approachCam.body = eng::VirtualCamera::Body::Follow;
+        approachCam.followOffset = layout.approachCameraOffset;
+        approachCam.followDamping = {0.6f, 0.6f, 0.4f};
+        approachCam.lookAtDamping = 0.1f;
         approachCam.blendIn = eng::CameraBlend{eng::BlendStyle::EaseInOut, 1.0f};
+        approachCam.setFollow(&cartObject);
         approachCam.setLookAt(&cartObject);
         eng::SceneObject& rolloutCamObject = landing.createChild("Roll-out Camera");
         rolloutCamObject.placement().setPosition(layout.rolloutCamera);

@@ -10,9 +10,9 @@
 // last ring carries on through the finish. The GameLevel's CheckPoints list
 // the six rings in flying order and then the finish, the AI planes' last
 // target; TotalCheckPoints counts the six rings. After the finish the landing sequence
-// brings the victory plane down onto the runway on a dolly cart, watched by
-// an approach camera and, from the touchdown, a roll-out camera cut in by
-// the sequence's timeline. A course line with scrolling arrows joins the
+// brings the victory plane down onto the runway on a dolly cart, followed
+// by a chase camera and, from the touchdown, watched by a roll-out camera
+// beside the runway that the sequence's timeline cuts to. A course line with scrolling arrows joins the
 // runway end, the rings and the finish.
 //
 // Without the tutorial the course's dolly track (inactive until the level
@@ -41,7 +41,7 @@ struct CourseLayout {
     float introSpeed = 240.0f;
     std::vector<eng::Vec3> landingPath;  // from the finish to the roll-out on the runway
     float landingSpeed = 60.0f;
-    eng::Vec3 approachCamera;
+    eng::Vec3 approachCameraOffset;  // the chase camera of the approach, in the cart's frame
     eng::Vec3 rolloutCamera;
     float ringRadius = 12.0f;
     float ringTube = 1.1f;

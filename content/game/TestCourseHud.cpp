@@ -171,15 +171,15 @@ SceneObject& buildBrake(const Builder& b, SceneObject& hud) {
 
 eng::Animator& buildCheckPointBanner(const Builder& b, SceneObject& hud) {
     SceneObject& banner = b.group(hud, kCheckPointBannerName);
-    ui::Image& art = b.panel(banner, "Art", kCentre, {0.0f, 90.0f}, {760.0f, 150.0f});
+    ui::Image& art = b.panel(banner, "Art", kCentre, {0.0f, 90.0f}, {860.0f, 150.0f});
     art.color = b.t.gold;
     art.gloss = true;
-    ui::Text& text = b.label(art.object(), "Text", "CHECK POINT!", kCentre, {0.0f, 0.0f}, {700.0f, 130.0f}, 80.0f, true);
+    ui::Text& text = b.label(art.object(), "Text", "CHECK POINT!", kCentre, {0.0f, 0.0f}, {640.0f, 130.0f}, 74.0f, true);
     text.color = Color{1, 1, 1, 1};
     text.outlineWidth = 5.0f;
     for (float side : {-1.0f, 1.0f})
         b.image(art.object(), side < 0 ? "Star L" : "Star R", ContentArt::star(), Color{1, 1, 1, 1},
-                {side < 0 ? 0.0f : 1.0f, 0.5f}, {side * -10.0f, 0.0f}, {96.0f, 96.0f});
+                {side < 0 ? 0.0f : 1.0f, 0.5f}, {side * -22.0f, 0.0f}, {96.0f, 96.0f});
     auto& motion = banner.addComponent<UiMotion>();
     motion.target = art.layout();
     auto& animator = banner.addComponent<eng::Animator>();

@@ -284,11 +284,11 @@ TEST_F(TestCourse, TheCourseTriggersCountThePlaneAndTheFinishLandsTheVictoryPlan
     EXPECT_FALSE(pl->activeSelf());
     ASSERT_TRUE(level.LandingTimelineObject->activeSelf());
     eng::SceneObject* cart = level.CartTransform.get();
-    ASSERT_EQ(cart->childCount(), 2u) << "the touchdown dust and the victory plane";
-    const eng::SceneObject* victory = nullptr;
+    const eng::SceneObject* victory = nullptr;  // the one child of the cart with an animator
     for (const auto& c : cart->children())
-        if (c->name() != "Touchdown Dust") victory = c.get();
-    ASSERT_TRUE(victory);
+        if (c->getComponent<eng::Animator>()) victory = c.get();
+    ASSERT_TRUE(victory) << "no victory plane on the landing cart";
+    EXPECT_EQ(victory->placement().localPosition(), eng::Vec3(0.0f));
     EXPECT_FALSE(victory->getComponent<eng::Animator>()->enabled()) << "the cart carries the victory plane";
 
     // Five seconds after the finish: the win panel with 4 of 6 rings = 2 stars.
