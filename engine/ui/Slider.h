@@ -5,7 +5,7 @@
 // pointer. Every change of the value raises onValueChanged with the new
 // value, whether it came from the pointer or from setValue;
 // setValueWithoutNotify changes it silently. A slider that is not
-// interactable ignores the pointer (the game's specification bars).
+// interactable ignores the pointer (the game's read-only bars use that).
 #include "engine/core/Event.h"
 #include "engine/ui/UiElement.h"
 
