@@ -63,24 +63,24 @@ public:
     void onFrameTick() override {
         Recorder::onFrameTick();
         object().destroy();
-        destroyCalls++;
-        stillThere = static_cast<bool>(Handle<SceneObject>(&object()));
+        *stillThere = static_cast<bool>(Handle<SceneObject>(&object()));
     }
-    int destroyCalls = 0;
-    bool stillThere = false;
+    bool* stillThere = nullptr;  // outlives the component
 };
 
 TEST_F(LifecycleTest, ComponentDestroyingItsOwnObjectInsideACallbackIsFreedAtTheEndOfTheStep) {
     Journal& j = journal;
     auto& obj = scene->createObject("Doomed");
     auto& self = obj.addComponent<SelfDestroyer>(j, "d");
+    bool stillThere = false;
+    self.stillThere = &stillThere;
     obj.createChild("Child").addComponent<Recorder>(j, "child");
     Handle<SceneObject> objHandle(&obj);
     Handle<SelfDestroyer> compHandle(&self);
     Handle<SceneObject> childHandle(obj.findChild("Child"));
 
     step(0.01);
-    EXPECT_TRUE(self.stillThere) << "destruction waits for the end of the step";
+    EXPECT_TRUE(stillThere) << "destruction waits for the end of the step";
     EXPECT_FALSE(objHandle);
     EXPECT_FALSE(compHandle);
     EXPECT_FALSE(childHandle);
