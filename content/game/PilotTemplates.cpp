@@ -7,6 +7,7 @@
 #include "content/game/ContentMath.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "flight/CMDreloMobileFreeLookInput.h"
 #include "engine/camera/FreeLookCamera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -82,9 +83,9 @@ void buildFigure(eng::SceneObject& root, const FigureMeshes& f) {
 
 }  // namespace
 
-void addFreeLookInput(eng::SceneObject& /*pilotCamera*/) {
-    // The camera controls' drag-to-look component goes here once it exists;
-    // the look area's TouchDragInput already raises the drag event it binds to.
+void addFreeLookInput(eng::SceneObject& pilotCamera) {
+    // Drags on the look area turn the pilot's orbit camera.
+    pilotCamera.addComponent<flight::CMDreloMobileFreeLookInput>();
 }
 
 eng::TemplateRef makeBoardingPilot() {
