@@ -12,6 +12,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 #include "content/game/ThrottleControl.h"
 #include "engine/ui/UiElement.h"
@@ -139,6 +140,10 @@ void AutoplayBot::walk() {
     if (active(hud->EnterPlaneButton)) {
         leftThumb_.release();
         enter(Phase::Board);
+        return;
+    }
+    if (!hudShown(*hud)) {
+        leftThumb_.release();  // a press on a hidden HUD reaches no widget
         return;
     }
     play::DreloThirdPersonController* pilot = gm->CurrentPlayer.get();
@@ -272,6 +277,12 @@ void AutoplayBot::setThrottle(float value) {
     auto* lever = findInScene<content::game::ThrottleControl>(engine_);
     if (!lever || !lever->object().activeInHierarchy()) return;
     throttleFinger_.hold(*lever, {0.0f, value * 0.95f});
+}
+
+bool AutoplayBot::hudShown(const play::HUDHandle& hud) {
+    // A camera sequence switches the HUD's canvas off while it runs.
+    const eng::ui::Canvas* canvas = hud.getComponent<eng::ui::Canvas>();
+    return !canvas || canvas->isLive();
 }
 
 bool AutoplayBot::resultShown() const {

@@ -21,6 +21,7 @@ class SceneObject;
 
 namespace play {
 class GameManager;
+class HUDHandle;
 }
 
 namespace app {
@@ -54,6 +55,7 @@ private:
     void steerTowards(const eng::SceneObject& plane, eng::Vec3 target);
     void setThrottle(float value);
     bool resultShown() const;
+    static bool hudShown(const play::HUDHandle& hud);
     eng::SceneObject* nextTarget() const;
     void enter(Phase phase);
 

@@ -126,6 +126,7 @@ struct BodyRecord {
     bool inWorld = false;
     bool dirty = false;  // out of the Bullet world until rebuilt (its compound lost a child)
     btVector3 preStepVelocity{0, 0, 0};
+    btVector3 preStepOrigin{0, 0, 0};
 
     bool kinematic() const;
     SceneObject& object() const;
@@ -286,6 +287,7 @@ private:
     void integrate(float dt);
     void solveWheels(float dt);
     void syncOut();
+    void sweepFastBodies();
     void collectPairs();
     void deliver();
 

@@ -599,13 +599,60 @@ void WorldImpl::syncOut() {
     for (auto& [depth, b] : writeOrder_) writeBack(*b);
 }
 
+namespace {
+
+// Hits only solid static geometry (terrain, walls), never the body itself or triggers.
+struct StaticRayCallback : btCollisionWorld::ClosestRayResultCallback {
+    StaticRayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return other && other->isStaticObject() && other->hasContactResponse();
+    }
+};
+
+}  // namespace
+
+void WorldImpl::sweepFastBodies() {
+    // Bullet sweeps only convex shapes and every body here is a compound, so
+    // a body that moved more than half its size in one step is checked along
+    // its path: one that crossed static geometry is put back in front of it.
+    for (auto& b : bodies_) {
+        if (!b->inWorld || !b->compound || b->body->kinematic_) continue;
+        btRigidBody& rigid = *b->rigid;
+        btVector3 centre;
+        btScalar radius = 0;
+        b->compound->getBoundingSphere(centre, radius);
+        const btVector3 from = b->preStepOrigin;
+        const btVector3 to = rigid.getWorldTransform().getOrigin();
+        const btVector3 moved = to - from;
+        if (moved.length2() <= (radius * 0.5f) * (radius * 0.5f)) continue;
+        StaticRayCallback hit(from, to);
+        world_->rayTest(from, to, hit);
+        if (!hit.hasHit()) continue;
+        const btVector3 normal = hit.m_hitNormalWorld.normalized();
+        btTransform at = rigid.getWorldTransform();
+        at.setOrigin(hit.m_hitPointWorld + normal * (radius * 0.25f));
+        rigid.setWorldTransform(at);
+        rigid.setInterpolationWorldTransform(at);
+        btVector3 v = rigid.getLinearVelocity();
+        const btScalar into = v.dot(normal);
+        if (into < 0) v -= normal * into;  // keep the slide, drop the plunge
+        rigid.setLinearVelocity(v);
+        rigid.setInterpolationLinearVelocity(v);
+    }
+}
+
 void WorldImpl::step(float dt) {
     if (dt <= 0.0f) return;
     syncIn();
     integrate(dt);
     solveWheels(dt);
-    for (auto& b : bodies_) b->preStepVelocity = b->rigid->getLinearVelocity();
+    for (auto& b : bodies_) {
+        b->preStepVelocity = b->rigid->getLinearVelocity();
+        b->preStepOrigin = b->rigid->getWorldTransform().getOrigin();
+    }
     world_->stepSimulation(dt, 0, dt);
+    sweepFastBodies();
     syncOut();
     collectPairs();
     deliver();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/physics/HeightFieldCollider.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace eng::test {
@@ -115,6 +116,21 @@ TEST_F(ContactTest, ASideDestroyedByTheOtherSidesCallbackHearsNothingMore) {
     steps(60);
     EXPECT_EQ(journal, (Journal{"Floor begin Box"}));
     EXPECT_EQ(world->bodyCount(), 0u);
+}
+
+// A plane-sized body diving at several times its own size per step onto flat
+// terrain stays above it instead of passing through.
+TEST_F(ContactTest, AFastBodyDoesNotTunnelThroughTheGround) {
+    std::vector<float> heights(32 * 32, 0.0f);
+    object("Terrain", {-64.0f, 0.0f, -64.0f}).addComponent<HeightFieldCollider>().setHeights(32, 32, 4.0f, heights);
+    for (const float speed : {60.0f, 150.0f, 300.0f}) {
+        RigidBody& body = boxBody("Diver", {0.0f, 20.0f, 0.0f}, {1.0f, 0.6f, 4.0f}, 1.0f, true);
+        body.setVelocity({10.0f, -speed, 0.0f});
+        steps(60);
+        EXPECT_GT(body.position().y, -0.5f) << "diving at " << speed;
+        body.object().destroy();
+        step();
+    }
 }
 
 }  // namespace
