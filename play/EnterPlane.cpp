@@ -7,16 +7,11 @@
 #include "flight/AeroplaneUserControl4Axis.h"
 #include "flight/PlaneAiManager.h"
 #include "flight/PlaneInfoHud.h"
+#include "play/Activation.h"
 #include "play/GameManager.h"
 #include "play/HUDHandle.h"
 
 namespace play {
-
-namespace {
-void setActive(const eng::Handle<eng::SceneObject>& object, bool active) {
-    if (eng::SceneObject* o = object.get()) o->setActive(active);
-}
-}  // namespace
 
 void EnterPlane::onCreate() {
     if (eng::RigidBody* body = getComponent<eng::RigidBody>()) body->setKinematic(true);

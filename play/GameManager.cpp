@@ -17,6 +17,7 @@
 #include "meta/LevelPrefs.h"
 #include "meta/LevelSelection.h"
 #include "meta/Prefs.h"
+#include "play/Activation.h"
 #include "play/DreloThirdPersonController.h"
 #include "play/GameLevel.h"
 #include "play/HUDHandle.h"
@@ -26,10 +27,6 @@ namespace play {
 namespace {
 constexpr float kResultDelay = 5.0f;
 constexpr int kTutorialLastPage = 6;
-
-void setActive(const eng::Handle<eng::SceneObject>& object, bool active) {
-    if (eng::SceneObject* o = object.get()) o->setActive(active);
-}
 }  // namespace
 
 void GameManager::onCreate() {

@@ -4,21 +4,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "play/Activation.h"
 #include "play/GameManager.h"
 
 namespace play {
-
-namespace {
-
-void setActive(const eng::Handle<eng::SceneObject>& object, bool active) {
-    if (eng::SceneObject* o = object.get()) o->setActive(active);
-}
-
-void setAllActive(const std::vector<eng::Handle<eng::SceneObject>>& objects, bool active) {
-    for (const auto& o : objects) setActive(o, active);
-}
-
-}  // namespace
 
 void HUDHandle::onCreate() {
     instance = this;
