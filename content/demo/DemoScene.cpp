@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Noise.h"
+#include "engine/math/Scalar.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Camera.h"
@@ -78,33 +79,16 @@ constexpr int kGrid = 161;
 constexpr float kCell = 10.0f;
 constexpr Vec3 kTerrainOrigin{-800.0f, 0.0f, -300.0f};
 
-float smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
-
-float fbm(float x, float z, int octaves) {
-    float sum = 0.0f, amp = 0.5f, norm = 0.0f;
-    for (int i = 0; i < octaves; ++i) {
-        sum += amp * eng::perlinNoise(x, z);
-        norm += amp;
-        x = x * 2.03f + 17.0f;
-        z = z * 2.03f + 5.0f;
-        amp *= 0.5f;
-    }
-    return sum / norm;
-}
-
 // World height of the valley: rolling grass along the course, mountains on
 // both sides and far ahead, a bay of the sea on the right.
 float valleyHeight(float x, float z) {
-    const float hills = (fbm(x / 260.0f + 3.1f, z / 260.0f + 7.3f, 4) - 0.5f) * 36.0f;
-    const float ridge = 1.0f - std::abs(2.0f * fbm(x / 170.0f + 11.0f, z / 170.0f + 2.0f, 3) - 1.0f);
-    const float side = smooth(90.0f, 520.0f, std::abs(x - 40.0f * std::sin(z / 300.0f)));
-    const float far = smooth(450.0f, 1100.0f, z);
+    const float hills = (eng::fractalNoise(x / 260.0f + 3.1f, z / 260.0f + 7.3f, 4) - 0.5f) * 36.0f;
+    const float ridge = 1.0f - std::abs(2.0f * eng::fractalNoise(x / 170.0f + 11.0f, z / 170.0f + 2.0f, 3) - 1.0f);
+    const float side = eng::smoothStep(90.0f, 520.0f, std::abs(x - 40.0f * std::sin(z / 300.0f)));
+    const float far = eng::smoothStep(450.0f, 1100.0f, z);
     float h = 7.0f + hills + side * (30.0f + 120.0f * ridge * ridge) + far * (20.0f + 90.0f * ridge);
     // The bay: sinks the ground toward a point right of the course.
-    const float bay = 1.0f - smooth(120.0f, 330.0f, std::hypot(x - 330.0f, (z - 120.0f) * 0.8f));
+    const float bay = 1.0f - eng::smoothStep(120.0f, 330.0f, std::hypot(x - 330.0f, (z - 120.0f) * 0.8f));
     h = h * (1.0f - bay) + (-12.0f) * bay;
     return h;
 }

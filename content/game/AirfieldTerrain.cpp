@@ -8,6 +8,7 @@
 #include "content/game/ContentMath.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Noise.h"
+#include "engine/math/Scalar.h"
 #include "engine/physics/HeightFieldCollider.h"
 #include "engine/render/HeightField.h"
 #include "engine/render/MeshFactory.h"
@@ -31,23 +32,6 @@ constexpr float kLakeRadius = 190.0f;
 constexpr float kLakeBed = -7.0f;
 constexpr float kWaterLevel = -1.2f;
 
-float smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
-
-float fbm(float x, float z, int octaves) {
-    float sum = 0.0f, amp = 0.5f, norm = 0.0f;
-    for (int i = 0; i < octaves; ++i) {
-        sum += amp * eng::perlinNoise(x, z);
-        norm += amp;
-        x = x * 2.03f + 17.0f;
-        z = z * 2.03f + 5.0f;
-        amp *= 0.5f;
-    }
-    return sum / norm;
-}
-
 // Distance from a point to an axis-aligned rectangle (0 inside).
 float outside(float x, float z, float x0, float x1, float z0, float z1) {
     const float dx = std::max({x0 - x, 0.0f, x - x1});
@@ -62,7 +46,7 @@ float airfieldDistance(float x, float z) {
 
 float lakeShare(float x, float z) {
     const float d = std::hypot((x - kLake.x) * 0.8f, z - kLake.z);
-    return 1.0f - smooth(kLakeRadius * 0.55f, kLakeRadius, d);
+    return 1.0f - eng::smoothStep(kLakeRadius * 0.55f, kLakeRadius, d);
 }
 
 eng::Mesh treeMesh(int kind) {
@@ -201,11 +185,11 @@ void buildTrees(eng::Scene& scene) {
 }  // namespace
 
 float Airfield::groundHeight(float x, float z) {
-    const float mask = smooth(60.0f, 340.0f, airfieldDistance(x, z));
-    const float hills = std::max(0.0f, (fbm(x / 380.0f + 3.1f, z / 380.0f + 7.3f, 4) - 0.45f) * 44.0f);
+    const float mask = eng::smoothStep(60.0f, 340.0f, airfieldDistance(x, z));
+    const float hills = std::max(0.0f, (eng::fractalNoise(x / 380.0f + 3.1f, z / 380.0f + 7.3f, 4) - 0.45f) * 44.0f);
     const float beyond = outside(x, z, -600.0f, 1900.0f, -1700.0f, 2100.0f);
-    const float ridge = 1.0f - std::fabs(2.0f * fbm(x / 260.0f + 11.0f, z / 260.0f + 2.0f, 3) - 1.0f);
-    const float mountains = smooth(0.0f, 700.0f, beyond) * (70.0f + 260.0f * ridge * ridge);
+    const float ridge = 1.0f - std::fabs(2.0f * eng::fractalNoise(x / 260.0f + 11.0f, z / 260.0f + 2.0f, 3) - 1.0f);
+    const float mountains = eng::smoothStep(0.0f, 700.0f, beyond) * (70.0f + 260.0f * ridge * ridge);
     const float h = mask * (hills + mountains);
     const float lake = lakeShare(x, z);
     return h * (1.0f - lake) + kLakeBed * lake;

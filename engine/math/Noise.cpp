@@ -71,4 +71,16 @@ float perlinNoise(float x, float y) {
     return r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
 }
 
+float fractalNoise(float x, float y, int octaves) {
+    float sum = 0.0f, amp = 0.5f, norm = 0.0f;
+    for (int i = 0; i < octaves; ++i) {
+        sum += amp * perlinNoise(x, y);
+        norm += amp;
+        x = x * 2.03f + 17.0f;
+        y = y * 2.03f + 5.0f;
+        amp *= 0.5f;
+    }
+    return norm > 0.0f ? sum / norm : 0.5f;
+}
+
 }  // namespace eng

@@ -10,4 +10,8 @@ namespace eng {
 
 float perlinNoise(float x, float y);
 
+// Fractal sum of `octaves` layers of perlinNoise, each at about twice the
+// frequency and half the weight of the one before; values in [0, 1].
+float fractalNoise(float x, float y, int octaves);
+
 }  // namespace eng

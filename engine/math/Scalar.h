@@ -12,6 +12,8 @@ float lerp(float a, float b, float t);
 
 // Where v lies between a and b, clamped to 0..1; 0 when a == b.
 float inverseLerp(float a, float b, float v);
+// Hermite smooth step: 0 at or below e0, 1 at or above e1, smooth between.
+float smoothStep(float e0, float e1, float x);
 
 // b when |b − a| <= d, otherwise a + d toward b (a negative d moves away).
 float moveTowards(float a, float b, float d);

@@ -52,5 +52,21 @@ TEST(Noise, LatticePointsAndOddInputs) {
     EXPECT_TRUE(huge >= 0.0f && huge <= 1.0f);
 }
 
+TEST(Noise, FractalNoiseStaysInRangeAndAddsDetail) {
+    float lo = 1.0f, hi = 0.0f, detail = 0.0f;
+    for (int i = 0; i < 200; ++i)
+        for (int j = 0; j < 200; ++j) {
+            const float x = static_cast<float>(i) * 0.037f, y = static_cast<float>(j) * 0.041f;
+            const float v = fractalNoise(x, y, 4);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            detail = std::max(detail, std::fabs(v - fractalNoise(x, y, 1)));
+        }
+    EXPECT_GE(lo, 0.0f);
+    EXPECT_LE(hi, 1.0f);
+    EXPECT_GT(detail, 0.01f) << "more octaves change the value";
+    EXPECT_FLOAT_EQ(fractalNoise(1.3f, 2.7f, 1), perlinNoise(1.3f, 2.7f)) << "one octave is the noise itself";
+}
+
 }  // namespace
 }  // namespace eng

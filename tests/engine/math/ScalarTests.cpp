@@ -51,5 +51,14 @@ TEST(Scalar, ClampedBlends) {
     EXPECT_FLOAT_EQ(clamp01(7.0f), 1.0f);
 }
 
+TEST(Scalar, SmoothStepTable) {
+    struct Case {
+        float e0, e1, x, expected;
+    };
+    for (const Case c : {Case{0, 1, -1, 0}, Case{0, 1, 0, 0}, Case{0, 1, 0.5f, 0.5f}, Case{0, 1, 0.25f, 0.15625f},
+                         Case{0, 1, 2, 1}, Case{2, 2, 1, 0}, Case{2, 2, 3, 1}})
+        EXPECT_FLOAT_EQ(smoothStep(c.e0, c.e1, c.x), c.expected) << c.e0 << ".." << c.e1 << " at " << c.x;
+}
+
 }  // namespace
 }  // namespace eng
