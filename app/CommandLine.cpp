@@ -12,7 +12,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     CLI::App cli{"Skyrace - an arcade flying game: walk to your plane, board it and race the AI through the check points."};
     cli.set_help_flag("-h,--help", "Show this help and exit");
     cli.add_flag("--headless", o.headless, "Run without a window or sound device, with a fixed frame time");
-    cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot play the level as a player would (implies --headless unless a display is used)");
+    cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot play the level as a player would (in the window, or with --headless without one)");
     cli.add_option("--autoplay-strategy", o.autoplayStrategy, "Autoplay: 'race' flies at once; 'wait-for-ai' waits until an AI plane has finished")
         ->check(CLI::IsMember({"race", "wait-for-ai"}));
     cli.add_option("--frames", o.frames, "Number of frames to run, then exit")->check(CLI::Range(1, 100000000));
