@@ -20,29 +20,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "tests/support/TempDir.h"
 
 namespace desktoptest {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() / ("skyrace-desktop-" + std::to_string(seed()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using testsupport::TempDir;
 
 // Options as a headless run of the program gets them, with every load filling.
 inline app::Options headlessOptions() {

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include "tests/support/TempDir.h"
 
 namespace sdktest {
 
@@ -20,23 +21,6 @@ inline bool waitUntil(const std::function<bool()>& ready, std::chrono::milliseco
     return true;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() / ("skyrace-sdk-" + std::to_string(seed()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using testsupport::TempDir;
 
 }  // namespace sdktest
