@@ -1,5 +1,7 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/Lifetime.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -118,6 +120,7 @@ void SceneManager::activateLoaded(std::unique_ptr<Scene> scene) {
         // The old scene's objects are disabled, told they are destroyed, then freed.
         for (const auto& root : active_->roots()) root->destroy();
         engine_.flushDestroyed();
+        StaticLifetimes::sceneUnloaded();
     }
     active_ = std::move(scene);
     active_->loadSteps_.clear();
