@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "flight/ChangeCamera.h"
 #include "play/Activation.h"
 #include "play/GameManager.h"
 
@@ -76,6 +77,13 @@ void HUDHandle::ActivateStars(int starAmount) {
 
 void HUDHandle::TutorialNextButton() {
     if (GameManager* gm = GameManager::instance.get()) gm->TutorialPlaneCheck();
+}
+
+void HUDHandle::CameraModeChange() {
+    GameManager* gm = GameManager::instance.get();
+    eng::SceneObject* plane = gm ? gm->PlaneObject.get() : nullptr;
+    if (!plane || plane->destroyRequested()) return;  // crashed, or crashing this step
+    if (auto* cameras = plane->getComponent<flight::ChangeCamera>()) cameras->Change();
 }
 
 }  // namespace play

@@ -62,6 +62,8 @@ public:
     void OpenLossPanel();
     void ActivateStars(int starAmount);
     void TutorialNextButton();
+    // Cycles the plane's flight cameras; nothing once the plane is gone.
+    void CameraModeChange();
 
 private:
     eng::ui::Button* enterPlaneButton() const;
