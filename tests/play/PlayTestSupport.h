@@ -337,7 +337,7 @@ protected:
             stairPos.placement().setLocalRotation(eng::fromEuler({0.0f, 90.0f, 0.0f}));
             eng::SceneObject& track = root.createChild("CameraTrack");
             track.setActive(false);
-            eng::SceneObject& follow = root.createChild("FollowCamera");
+            eng::SceneObject& follow = root.createChild("Follow Camera");
 
             auto& enter = root.addComponent<EnterPlane>();
             enter.HaveAnimation = o.haveAnimation;
