@@ -4,7 +4,9 @@
 // scrolling arrow line through them, a plane parked on the grass with its
 // exhaust smoking, a second plane in the air, trees and soft fog toward the
 // horizon. The camera is fixed, so a screenshot of a given frame is
-// repeatable; the windowed test and the frame-time benchmark use it.
+// repeatable; the windowed test and the frame-time benchmark use it. The
+// sky, fog and exhaust come from scenes/demo.json in the engine's content
+// folder (eng::DataFolder::of); a broken file throws eng::DataError.
 #include "engine/core/Scene.h"
 
 namespace content {

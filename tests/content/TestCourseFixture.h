@@ -5,8 +5,10 @@
 // with the walking joystick.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -68,6 +70,11 @@ protected:
     bool walkToPlane(double seconds = 20.0);
     // Presses the enter-plane button and waits for the flight phase.
     void boardThroughHud();
+
+    // The game's content folder, read once (the same files the game reads).
+    static const std::shared_ptr<const ContentLibrary>& library();
+    // The Test Course's level, as its file gives it.
+    static const LevelData& levelData();
 
     eng::Engine engine;
     eng::InputSystem* input = nullptr;

@@ -1,9 +1,10 @@
-#include "content/game/TestCourseScene.h"
+#include "content/GameplaySceneBuilder.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/common/SceneEnvironment.h"
 #include "content/game/AirfieldTerrain.h"
 #include "content/game/CourseTemplate.h"
 #include "content/game/PilotTemplates.h"
@@ -16,64 +17,37 @@
 #include "engine/camera/ImpulseListener.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Sky.h"
 #include "engine/ui/UiSystem.h"
 #include "flight/PlaneAiManager.h"
 #include "play/GameManager.h"
 #include "play/InGamePlanes.h"
 #include "play/PlanePositionCheacker.h"
 
-namespace content::game {
+namespace content {
 
 namespace {
 
-using eng::Color;
 using eng::Vec3;
 
-const Color kHorizon{0.76f, 0.87f, 0.97f, 1.0f};
+eng::ClipRef clip(eng::Scene& scene, std::string_view name) { return eng::AudioSystem::of(scene.engine()).clips().get(name); }
 
-eng::ClipRef clip(eng::Scene& scene, std::string_view name) {
-    return eng::AudioSystem::of(scene.engine()).clips().get(name);
-}
-
-void buildEnvironment(eng::Scene& scene) {
-    eng::SceneObject& world = scene.createObject("Environment");
-    eng::EnvironmentSettings env;
-    env.fog.mode = eng::FogMode::Linear;
-    env.fog.color = kHorizon;
-    env.fog.start = 350.0f;
-    env.fog.end = 3600.0f;
-    env.ambientSky = {0.54f, 0.62f, 0.76f, 1.0f};
-    env.ambientGround = {0.34f, 0.32f, 0.26f, 1.0f};
-    world.addComponent<eng::RenderEnvironment>(env);
-    auto& sky = world.addComponent<eng::Sky>();
-    sky.horizon = kHorizon;
-    sky.zenith = {0.16f, 0.44f, 0.88f, 1.0f};
-    sky.material()->setFloat(eng::Sky::kCloudCover, 0.42f);
-    sky.material()->setFloat(eng::Sky::kRotation, 35.0f);
-
-    eng::SceneObject& sun = scene.createObject("Sun");
-    sun.placement().setRotation(eng::lookRotation(eng::normalized(Vec3(0.5f, -0.6f, 0.62f))));
-    sun.addComponent<eng::DirectionalLight>(Color{1.0f, 0.96f, 0.86f, 1.0f}, 0.9f);
-}
-
-void buildCamera(eng::Scene& scene) {
-    // The view while the scene waits for the tap: the apron and the runway's start.
-    const Vec3 eye{-62.0f, 3.2f, -390.0f};
-    const eng::Quat look = eng::lookRotation(eng::normalized(Vec3(-96.0f, 4.2f, -342.0f) - eye));
+void buildCamera(eng::Scene& scene, const LevelData& level) {
+    // The view while the scene waits for the tap.
+    const Vec3 eye = level.establishingEye;
+    const eng::Quat look = eng::lookRotation(eng::normalized(level.establishingLookAt - eye));
     eng::SceneObject& cameraObject = scene.createObject(kMainCameraName);
     cameraObject.setTag(std::string(eng::Camera::kMainCameraTag));
     cameraObject.placement().setPositionAndRotation(eye, look);
     auto& camera = cameraObject.addComponent<eng::Camera>();
     camera.setClipPlanes(0.3f, 6000.0f);
-    camera.setBackground(kHorizon);
+    camera.setBackground(level.landscape.sky.horizon);
     cameraObject.addComponent<eng::CameraBrain>();
     cameraObject.addComponent<eng::ImpulseListener>();
 
@@ -85,38 +59,31 @@ void buildCamera(eng::Scene& scene) {
     vcam.fieldOfView = 55.0f;
 }
 
-eng::SceneObject& marker(eng::Scene& scene, const std::string& name, Vec3 at) {
+eng::SceneObject& marker(eng::Scene& scene, const std::string& name, Vec3 at, float heading = 0.0f) {
     eng::SceneObject& o = scene.createObject(name);
-    o.placement().setPosition(at);
+    o.placement().setPositionAndRotation(at, eng::fromEuler({0.0f, heading, 0.0f}));
     return o;
 }
 
-// Planes parked on the apron in front of the hangars, for the look of a
-// working airfield (scenery only: no physics, no controls).
-void buildApronPlanes(eng::Scene& scene) {
+// Planes parked for the look of a working airfield (scenery only: no physics, no controls).
+void buildParkedPlanes(eng::Scene& scene, const ContentLibrary& library, const LevelData& level) {
     auto material = eng::Material::make();
-    const struct {
-        int look;
-        Vec3 at;
-        float heading;
-    } parked[] = {{2, {-80.6f, PlaneModels::kGroundClearance, -381.1f}, 140.0f},
-                  {1, {-65.6f, PlaneModels::kGroundClearance, -360.7f}, 215.0f}};
-    for (const auto& p : parked) {
-        const PlaneLook look = PlaneModels::garage(p.look);
+    for (const ParkedPlane& p : level.parkedPlanes) {
+        const game::PlaneLook& look = library.garagePlane(p.plane)->look;
         eng::SceneObject& o = scene.createObject("Apron " + look.name);
         o.placement().setPositionAndRotation(p.at, eng::fromEuler({0.0f, p.heading, 0.0f}));
-        o.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(PlaneModels::body(look)), material);
+        o.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(game::PlaneModels::body(look)), material);
         eng::SceneObject& prop = o.createChild("Propeller");
-        prop.placement().setLocalPosition({0.0f, 0.0f, PlaneModels::kPropellerZ});
+        prop.placement().setLocalPosition({0.0f, 0.0f, game::PlaneModels::kPropellerZ});
         prop.placement().setLocalEulerAngles({0.0f, 0.0f, 30.0f});
-        prop.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(PlaneModels::propeller()), material);
+        prop.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(game::PlaneModels::propeller()), material);
     }
 }
 
-void buildBoundary(eng::Scene& scene) {
+void buildBoundary(eng::Scene& scene, const BoundaryData& b) {
     // Solid walls and a ceiling round the course; touching one is the
     // boundary contact of the crash handling.
-    const float x0 = -700.0f, x1 = 2000.0f, z0 = -1800.0f, z1 = 2200.0f, top = 700.0f, bottom = -60.0f, thick = 40.0f;
+    const float x0 = b.min.x, x1 = b.max.x, z0 = b.min.z, z1 = b.max.z, top = b.max.y, bottom = b.min.y, thick = b.thickness;
     const float cx = (x0 + x1) * 0.5f, cz = (z0 + z1) * 0.5f, cy = (top + bottom) * 0.5f;
     const float w = x1 - x0, d = z1 - z0, h = top - bottom;
     eng::SceneObject& boundary = scene.createObject(kBoundaryName);
@@ -139,30 +106,49 @@ void buildBoundary(eng::Scene& scene) {
 
 }  // namespace
 
-void addAiManager(eng::SceneObject& gameManager) { gameManager.addComponent<flight::PlaneAiManager>(); }
+const LevelData& GameplaySceneBuilder::levelToPlay() const {
+    const int index = play::GameManager::Level;
+    if (index < 0 || index >= static_cast<int>(scene_.levels.size())) {
+        eng::Log::error("scene '" + scene_.name + "' has no level " + std::to_string(index) + "; playing its first level");
+        return library_->level(scene_.levels.front());
+    }
+    return library_->level(scene_.levels[static_cast<std::size_t>(index)]);
+}
 
-void buildTestCourseScene(eng::Scene& scene) {
-    buildEnvironment(scene);
-    Airfield::build(scene);
-    buildApronPlanes(scene);
-    buildCamera(scene);
-    buildBoundary(scene);
+void GameplaySceneBuilder::build(eng::Scene& scene) const {
+    const ContentLibrary& library = *library_;
+    const LevelData& level = levelToPlay();
 
-    eng::SceneObject& pilotSpawn = marker(scene, "Pilot Spawn", TestCourseSpawns::kPilot);
-    eng::SceneObject& planeSpawn = marker(scene, "Plane Spawn", TestCourseSpawns::kPlane);
+    SceneEnvironment::build(scene, level.landscape.sky, level.landscape.fog);
+    game::Airfield(level.landscape.terrain, level.runway, level.landscape.water).build(scene);
+    buildParkedPlanes(scene, library, level);
+    buildCamera(scene, level);
+    buildBoundary(scene, level.boundary);
+
+    // Every level's course and spawn points, in the scene file's order.
+    std::vector<play::GameLevels> levels;
+    for (std::size_t i = 0; i < scene_.levels.size(); ++i) {
+        const LevelData& l = library.level(scene_.levels[i]);
+        const std::string suffix = &l == &level ? "" : " " + std::to_string(i + 1);
+        eng::SceneObject& pilotSpawn = marker(scene, "Pilot Spawn" + suffix, l.pilotSpawn);
+        eng::SceneObject& planeSpawn = marker(scene, "Plane Spawn" + suffix, l.planeSpawn, l.planeHeading);
+        levels.push_back(play::GameLevels{game::makeCourse(l.name, l.course, library), &pilotSpawn, &planeSpawn});
+    }
+
     std::vector<eng::Handle<eng::SceneObject>> aiSpawns;
-    for (int i = 0; i < 2; ++i) aiSpawns.emplace_back(&marker(scene, "AI Spawn " + std::to_string(i + 1), TestCourseSpawns::kAi[i]));
+    std::vector<eng::TemplateRef> rivals;
+    for (int i = 0; i < level.ai.count; ++i) {
+        aiSpawns.emplace_back(&marker(scene, "AI Spawn " + std::to_string(i + 1), level.ai.spawns[static_cast<std::size_t>(i)]));
+        rivals.push_back(game::makeAiPlane(library.aiPlane(level.ai.templates[static_cast<std::size_t>(i)])));
+    }
 
-    // The templates.
-    const PlaneSounds sounds{clip(scene, eng::ClipSynth::kEngineHum)};
+    const game::PlaneSounds sounds{clip(scene, eng::ClipSynth::kEngineHum)};
     std::vector<eng::TemplateRef> planes;
-    for (int i = 0; i < PlaneModels::garageCount(); ++i) planes.push_back(makePlayerPlane(PlaneModels::garage(i), sounds));
-    const std::vector<eng::TemplateRef> rivals = {makeAiPlane(PlaneModels::opponent(0)), makeAiPlane(PlaneModels::opponent(1))};
-    const eng::TemplateRef pilot = makePilot(makeBoardingPilot(), clip(scene, eng::ClipSynth::kFootstep));
-    // The pilot may walk the apron and the runway's start, round the parked plane.
-    const Vec3 p = TestCourseSpawns::kPilot;
-    const eng::TemplateRef bound = makePilotBound({-26.0f - p.x, -395.0f - p.z}, {26.0f - p.x, -315.0f - p.z});
-    const eng::TemplateRef course = makeCourse(testCourseLayout());
+    for (const PlaneData& p : library.garage()) planes.push_back(game::makePlayerPlane(p, sounds, library));
+    const eng::AnimatorControllerRef pilotController = library.controller("pilot");
+    const eng::TemplateRef pilot =
+        game::makePilot(game::makeBoardingPilot(pilotController), clip(scene, eng::ClipSynth::kFootstep), pilotController);
+    const eng::TemplateRef bound = game::makePilotBound(level.pilotBoundMin, level.pilotBoundMax);
 
     eng::SceneObject& planesObject = scene.createObject("In Game Planes");
     planesObject.addComponent<play::InGamePlanes>().Planes = planes;
@@ -172,25 +158,25 @@ void buildTestCourseScene(eng::Scene& scene) {
     gm.AIPlanes = rivals;
     gm.Player = pilot;
     gm.PlayerBound = bound;
-    gm.gameLevels = {play::GameLevels{course, &pilotSpawn, &planeSpawn}};
+    gm.gameLevels = levels;
     gm.AISpownPosition = aiSpawns;
     managerObject.addComponent<play::PlanePositionCheacker>();
     auto& chime = managerObject.addComponent<eng::AudioSource>();
     chime.clip = clip(scene, eng::ClipSynth::kCheckPoint);
     chime.playOnAwake = false;
-    addAiManager(managerObject);
+    managerObject.addComponent<flight::PlaneAiManager>();
 
     eng::ui::UiTheme theme;
     if (eng::ui::UiSystem* ui = scene.engine().system<eng::ui::UiSystem>()) theme = ui->theme();
-    buildTestCourseHud(scene, theme);
+    game::buildTestCourseHud(scene, theme, library, level);
 
     eng::SceneObject& music = scene.createObject("Music");
     auto& track = music.addComponent<eng::AudioSource>();
-    track.clip = clip(scene, eng::ClipSynth::kMusicLevel);
+    track.clip = clip(scene, scene_.music);
     track.outputGroup = eng::AudioGroup::Music;
     track.setLoop(true);
     track.setVolume(0.6f);
     track.playOnAwake = true;
 }
 
-}  // namespace content::game
+}  // namespace content
