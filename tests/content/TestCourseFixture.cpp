@@ -39,7 +39,7 @@ eng::EngineConfig TestCourseFixture::makeConfig(bool windowed) {
     return config;
 }
 
-TestCourseFixture::TestCourseFixture(bool windowed) : engine(makeConfig(windowed)) {
+TestCourseFixture::TestCourseFixture(bool windowed, int level) : engine(makeConfig(windowed)) {
     if (windowed) {
         eng::WindowConfig wc;
         wc.width = 1280;
@@ -57,7 +57,7 @@ TestCourseFixture::TestCourseFixture(bool windowed) : engine(makeConfig(windowed
     ui = &engine.addSystem<eng::ui::UiSystem>(engine, *input);
     physics = &engine.addSystem<eng::PhysicsWorld>();
     engine.addSystem<eng::AudioSystem>(engine, eng::AudioSystem::Backend::Null);
-    play::GameManager::Level = 0;
+    play::GameManager::Level = level;
     engine.addSystem<eng::DataFolder>(eng::DataFolder::sourceFolder());
     engine.scenes().setBuildList(content::buildList(library()));
     engine.scenes().loadScene("Test Course");

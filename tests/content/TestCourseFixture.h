@@ -38,7 +38,7 @@ protected:
     TestCourseFixture() : TestCourseFixture(false) {}
     // Windowed: a 1280 x 720 window and the renderer come first (as in the
     // game); without a display `windowError` says why and nothing is built.
-    explicit TestCourseFixture(bool windowed);
+    explicit TestCourseFixture(bool windowed, int level = 0);
     ~TestCourseFixture() override;
 
     void step(double seconds = kFrame) { engine.advance(seconds); }
