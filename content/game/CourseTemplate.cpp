@@ -8,8 +8,8 @@
 #include "content/ContentLibrary.h"
 #include "content/game/ArrowScroller.h"
 #include "content/game/ContentMath.h"
-#include "content/game/LandingRollout.h"
-#include "content/game/NextRingHighlight.h"
+#include "play/LandingRollout.h"
+#include "play/NextRingHighlight.h"
 #include "content/game/PlaneModels.h"
 #include "engine/anim/Timeline.h"
 #include "engine/camera/DollyCart.h"
@@ -117,7 +117,7 @@ eng::TemplateRef makeCourse(const std::string& name, const CourseData& layout, c
     return eng::makeTemplate(name, [=](eng::SceneObject& root) {
         root.setTag("Level");
         auto& level = root.addComponent<play::GameLevel>();
-        auto& highlight = root.addComponent<NextRingHighlight>();
+        auto& highlight = root.addComponent<play::NextRingHighlight>();
 
         // Check points in flying order; the route for facing includes the start and the finish.
         std::vector<Vec3> route{layout.start};
@@ -191,7 +191,7 @@ eng::TemplateRef makeCourse(const std::string& name, const CourseData& layout, c
         auto& cart = cartObject.addComponent<eng::DollyCart>();
         cart.track = &landingTrack;
         cart.speed = data.speed;
-        cartObject.addComponent<LandingRollout>().approachSpeed = data.speed;
+        cartObject.addComponent<play::LandingRollout>().approachSpeed = data.speed;
         // A chase view of the approach, behind and left of the victory plane.
         eng::SceneObject& approachCamObject = cartObject.createChild("Approach Camera");
         auto& approachCam = approachCamObject.addComponent<eng::VirtualCamera>();

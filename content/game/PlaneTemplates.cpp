@@ -6,7 +6,7 @@
 
 #include "content/ContentLibrary.h"
 #include "content/game/ContentMath.h"
-#include "content/game/EngineSound.h"
+#include "flight/EngineSound.h"
 #include "content/game/PropellerSpin.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -174,7 +174,7 @@ eng::TemplateRef makePlayerPlane(const PlaneData& plane, const PlaneSounds& soun
         hum.clip = sounds.engine;
         hum.playOnAwake = false;
         hum.setLoop(true);
-        root.addComponent<EngineSound>();
+        root.addComponent<flight::EngineSound>();
 
         // Boarding: the folding ladder on the left behind the wing, the
         // spot at its foot, the camera watching it, and the follow camera.

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "content/ContentLibrary.h"
-#include "content/game/BrakeButton.h"
-#include "content/game/CompassTape.h"
+#include "flight/BrakeButton.h"
+#include "flight/CompassTape.h"
 #include "content/game/ContentArt.h"
-#include "content/game/InstrumentStrip.h"
-#include "content/game/ThrottleControl.h"
-#include "content/game/TutorialPages.h"
+#include "flight/InstrumentStrip.h"
+#include "flight/ThrottleControl.h"
+#include "play/TutorialPages.h"
 #include "content/game/UiMotion.h"
-#include "content/game/WinPanelContent.h"
+#include "play/WinPanelContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiBuilder.h"
@@ -99,7 +99,7 @@ SceneObject& buildInstruments(const Builder& b, SceneObject& hud, flight::PlaneI
 
     // The compass tape, top centre.
     ui::RectLayout& compassRect = ui::makeElement(group, "Compass", kTop, {0.0f, -36.0f}, {480.0f, 96.0f});
-    auto& compass = compassRect.object().addComponent<CompassTape>();
+    auto& compass = compassRect.object().addComponent<flight::CompassTape>();
     const struct {
         const char* text;
         float bearing;
@@ -119,7 +119,7 @@ SceneObject& buildInstruments(const Builder& b, SceneObject& hud, flight::PlaneI
         ui::Image& p = b.panel(group, name, kTop, {x, -36.0f}, {260.0f, 150.0f});
         p.color = withAlpha(b.t.panel, 0.82f);
         ui::RectLayout& stripRect = ui::makeElement(p.object(), name + " Strip", {0.0f, 0.5f}, {18.0f, 0.0f}, {56.0f, 124.0f});
-        auto& strip = stripRect.object().addComponent<InstrumentStrip>();
+        auto& strip = stripRect.object().addComponent<flight::InstrumentStrip>();
         strip.texture = std::move(ladder);
         strip.uvRect = {0.0f, 0.0f, 1.0f, 0.5f};  // 25 units (degrees) of the ladder in view
         strip.color = tint;
@@ -143,7 +143,7 @@ SceneObject& buildInstruments(const Builder& b, SceneObject& hud, flight::PlaneI
 
 SceneObject& buildThrottle(const Builder& b, SceneObject& hud) {
     ui::RectLayout& r = ui::makeElement(hud, kThrottleName, kBottomRight, {-80.0f, 80.0f}, {150.0f, 470.0f});
-    r.object().addComponent<ThrottleControl>();
+    r.object().addComponent<flight::ThrottleControl>();
     b.label(r.object(), "Caption", b.text("throttle"), kTop, {0.0f, 62.0f}, {260.0f, 54.0f}, 36.0f, true);
     b.label(r.object(), "More", "+", {0.0f, 1.0f}, {-48.0f, -6.0f}, {44.0f, 60.0f}, 54.0f, true);
     b.label(r.object(), "Less", "\u2212", {0.0f, 0.0f}, {-48.0f, 6.0f}, {44.0f, 60.0f}, 54.0f, true);
@@ -164,7 +164,7 @@ SceneObject& buildBrake(const Builder& b, SceneObject& hud) {
     img.shadowBlur = b.t.shadowBlur;
     img.shadowColor = b.t.shadow;
     img.gloss = true;
-    o.addComponent<BrakeButton>();
+    o.addComponent<flight::BrakeButton>();
     b.label(o, "Label", b.text("brake"), kCentre, {0.0f, 0.0f}, {180.0f, 80.0f}, 42.0f, true);
     b.label(o, "Key Hint", b.text("brakeKey"), kBottom, {0.0f, -44.0f}, {200.0f, 40.0f}, 26.0f, true).color = withAlpha(b.t.text, 0.75f);
     return o;
@@ -205,11 +205,11 @@ SceneObject& buildTutorial(const Builder& b, SceneObject& hud, play::HUDHandle& 
     SceneObject& overlay = b.group(hud, kTutorialName);
     auto& animator = overlay.addComponent<eng::Animator>();
     animator.setController(b.lib.controller("tutorial"));
-    auto& shower = overlay.addComponent<TutorialPages>();
+    auto& shower = overlay.addComponent<play::TutorialPages>();
     auto chevron = ContentArt::chevron();
     for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
         const TutorialPageText& page = pages[static_cast<std::size_t>(i)];
-        SceneObject& pageObject = b.group(overlay, TutorialPages::stateName(i));
+        SceneObject& pageObject = b.group(overlay, play::TutorialPages::stateName(i));
         ui::Image& card = b.panel(pageObject, "Card", kTop, {0.0f, -196.0f}, {1040.0f, 176.0f});
         ui::Image& badge = b.image(card.object(), "Step", nullptr, b.t.secondary, {0.0f, 0.5f}, {26.0f, 0.0f}, {104.0f, 104.0f});
         badge.cornerRadius = 52.0f;
@@ -271,7 +271,7 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
     SceneObject& hud = canvas.object();
     auto& handle = hud.addComponent<play::HUDHandle>();
     auto& info = hud.addComponent<flight::PlaneInfoHud>();
-    auto& winSwitch = hud.addComponent<WinPanelContent>();
+    auto& winSwitch = hud.addComponent<play::WinPanelContent>();
 
     // Drawn first, so every control drawn after it takes its own presses.
     SceneObject& lookArea = buildLookArea(b, hud);

@@ -18,8 +18,8 @@
 #include "content/game/PropellerSpin.h"
 #include "content/game/TestCourseHud.h"
 #include "content/GameplaySceneBuilder.h"
-#include "content/game/ThrottleControl.h"
-#include "content/game/TutorialPages.h"
+#include "flight/ThrottleControl.h"
+#include "play/TutorialPages.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/DollyCart.h"
@@ -173,7 +173,7 @@ TEST_F(TestCourse, TheTapSpawnsThePilotThePlaneTheAiPlanesAndTheCourse) {
     EXPECT_FALSE(level.DollyTrack->activeSelf());
     EXPECT_TRUE(hud().TutorialObject->activeSelf());
     EXPECT_FALSE(hud().StickObject->activeSelf()) << "the tutorial shows the joystick after the first drags";
-    EXPECT_EQ(scene().find(game::kTutorialName)->getComponent<game::TutorialPages>()->shownPage(), 0);
+    EXPECT_EQ(scene().find(game::kTutorialName)->getComponent<play::TutorialPages>()->shownPage(), 0);
 }
 
 TEST_F(TestCourse, ParkedPlanesRestOnTheirWheelsWithoutJitter) {
@@ -228,7 +228,7 @@ TEST_F(TestCourse, ThePilotWalksToThePlaneBoardsAndTakesOffOnTheThrottleLever) {
     EXPECT_FALSE(gm().ThirdPersonBound->activeSelf());
 
     // Full throttle on the lever, stick centred: down the runway and up.
-    auto* lever = find(game::kThrottleName).getComponent<game::ThrottleControl>();
+    auto* lever = find(game::kThrottleName).getComponent<flight::ThrottleControl>();
     const eng::Rect r = lever->screenRect();
     input->pointerDown(2, {r.x + r.w * 0.5f, r.y + r.h - 2.0f});
     step();
@@ -347,7 +347,7 @@ TEST_F(TestCourse, TheCheckPointBannerPopsInAndHidesAgain) {
 TEST_F(TestCourse, TutorialPagesFollowTheTutorialParameterAndNextAdvancesIt) {
     tap();
     run(0.2);
-    auto* pages = find(game::kTutorialName).getComponent<game::TutorialPages>();
+    auto* pages = find(game::kTutorialName).getComponent<play::TutorialPages>();
     auto* animator = hud().TutorialObject->getComponent<eng::Animator>();
     for (int page = 0; page < static_cast<int>(library()->tutorialPages().size()); ++page) {
         animator->setInteger("Tutorial", page);

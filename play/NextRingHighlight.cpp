@@ -1,4 +1,4 @@
-#include "content/game/NextRingHighlight.h"
+#include "play/NextRingHighlight.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 
-namespace content::game {
+namespace play {
 
 void NextRingHighlight::onLateTick() {
     phase_ += time().deltaTime() * 4.0f;
@@ -23,4 +23,4 @@ void NextRingHighlight::onLateTick() {
     }
 }
 
-}  // namespace content::game
+}  // namespace play

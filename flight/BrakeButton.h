@@ -18,7 +18,7 @@ class Image;
 }
 }  // namespace eng
 
-namespace content::game {
+namespace flight {
 
 class BrakeButton : public eng::Component {
 public:
@@ -46,4 +46,4 @@ private:
     bool held_ = false;
 };
 
-}  // namespace content::game
+}  // namespace flight

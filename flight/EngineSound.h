@@ -13,7 +13,7 @@ namespace flight {
 class AeroplaneController;
 }
 
-namespace content::game {
+namespace flight {
 
 class EngineSound : public eng::Component {
 public:
@@ -28,4 +28,4 @@ private:
     eng::Handle<flight::AeroplaneController> plane_;
 };
 
-}  // namespace content::game
+}  // namespace flight

@@ -6,11 +6,11 @@
 // The UV rectangle's height must be at most 1.
 #include "engine/ui/Image.h"
 
-namespace content::game {
+namespace flight {
 
 class InstrumentStrip : public eng::ui::RawImage {
 public:
     void draw(eng::ui::UiPainter& painter) override;
 };
 
-}  // namespace content::game
+}  // namespace flight

@@ -15,7 +15,7 @@ class Animator;
 class SceneObject;
 }  // namespace eng
 
-namespace content::game {
+namespace play {
 
 class TutorialPages : public eng::Component {
 public:
@@ -36,4 +36,4 @@ private:
     int shown_ = -1;
 };
 
-}  // namespace content::game
+}  // namespace play

@@ -1,4 +1,4 @@
-#include "content/game/ThrottleControl.h"
+#include "flight/ThrottleControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/UiPainter.h"
 
-namespace content::game {
+namespace flight {
 
 void ThrottleControl::onCreate() {
     if (eng::InputSystem* input = engine().system<eng::InputSystem>()) axis_ = input->axes().createAxis(kAxisName);
@@ -80,4 +80,4 @@ void ThrottleControl::draw(eng::ui::UiPainter& p) {
                   value_ > 0.0f ? upColor : (value_ < 0.0f ? downColor : eng::Color{0.55f, 0.6f, 0.7f, 1.0f}));
 }
 
-}  // namespace content::game
+}  // namespace flight

@@ -1,11 +1,11 @@
-#include "content/game/InstrumentStrip.h"
+#include "flight/InstrumentStrip.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/ui/UiPainter.h"
 
-namespace content::game {
+namespace flight {
 
 void InstrumentStrip::draw(eng::ui::UiPainter& p) {
     const eng::Rect r = screenRect();
@@ -21,4 +21,4 @@ void InstrumentStrip::draw(eng::ui::UiPainter& p) {
     if (firstH < h) p.image({r.x, r.y + firstPx, r.w, r.h - firstPx}, *texture, {uvRect.x, 0.0f, uvRect.w, h - firstH}, color);
 }
 
-}  // namespace content::game
+}  // namespace flight

@@ -1,10 +1,10 @@
-#include "content/game/EngineSound.h"
+#include "flight/EngineSound.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "flight/AeroplaneController.h"
 
-namespace content::game {
+namespace flight {
 
 void EngineSound::onFirstFrame() {
     source_ = getComponent<eng::AudioSource>();
@@ -24,4 +24,4 @@ void EngineSound::onFrameTick() {
     if (!source->isPlaying()) source->play();
 }
 
-}  // namespace content::game
+}  // namespace flight

@@ -1,8 +1,8 @@
-#include "content/game/WinPanelContent.h"
+#include "play/WinPanelContent.h"
 
 #include "engine/core/SceneObject.h"
 
-namespace content::game {
+namespace play {
 
 void WinPanelContent::onLateTick() {
     eng::SceneObject* group = content.get();
@@ -13,4 +13,4 @@ void WinPanelContent::onLateTick() {
     if (group->activeSelf() != open) group->setActive(open);
 }
 
-}  // namespace content::game
+}  // namespace play

@@ -1,11 +1,11 @@
-#include "content/game/BrakeButton.h"
+#include "flight/BrakeButton.h"
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvent.h"
 
-namespace content::game {
+namespace flight {
 
 void BrakeButton::onCreate() {
     if (eng::InputSystem* input = engine().system<eng::InputSystem>()) button_ = input->axes().createButton(kButtonName);
@@ -43,4 +43,4 @@ void BrakeButton::apply(bool held) {
                           : baseColor_;
 }
 
-}  // namespace content::game
+}  // namespace flight

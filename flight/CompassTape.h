@@ -16,7 +16,7 @@ namespace eng::ui {
 class RectLayout;
 }
 
-namespace content::game {
+namespace flight {
 
 class CompassTape : public eng::ui::UiElement {
 public:
@@ -46,4 +46,4 @@ private:
     std::vector<Label> labels_;
 };
 
-}  // namespace content::game
+}  // namespace flight

@@ -5,7 +5,7 @@
 // victory plane touches down and rolls to a stop instead of halting at once.
 #include "engine/core/Component.h"
 
-namespace content::game {
+namespace play {
 
 class LandingRollout : public eng::Component {
 public:
@@ -16,4 +16,4 @@ public:
     void onFrameTick() override;
 };
 
-}  // namespace content::game
+}  // namespace play

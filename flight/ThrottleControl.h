@@ -23,7 +23,7 @@ namespace eng {
 class VirtualAxis;
 }
 
-namespace content::game {
+namespace flight {
 
 class ThrottleControl : public eng::ui::UiElement {
 public:
@@ -55,4 +55,4 @@ private:
     float value_ = 0.0f;
 };
 
-}  // namespace content::game
+}  // namespace flight

@@ -12,7 +12,7 @@ namespace eng {
 class SceneObject;
 }
 
-namespace content::game {
+namespace play {
 
 class WinPanelContent : public eng::Component {
 public:
@@ -22,4 +22,4 @@ public:
     void onLateTick() override;
 };
 
-}  // namespace content::game
+}  // namespace play

@@ -1,4 +1,4 @@
-#include "content/game/LandingRollout.h"
+#include "play/LandingRollout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "engine/camera/DollyCart.h"
 #include "engine/core/SceneObject.h"
 
-namespace content::game {
+namespace play {
 
 void LandingRollout::onFrameTick() {
     eng::DollyCart* cart = getComponent<eng::DollyCart>();
@@ -16,4 +16,4 @@ void LandingRollout::onFrameTick() {
     cart->speed = taxiSpeed + (approachSpeed - taxiSpeed) * std::sqrt(left);
 }
 
-}  // namespace content::game
+}  // namespace play

@@ -1,4 +1,4 @@
-#include "content/game/CompassTape.h"
+#include "flight/CompassTape.h"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiPainter.h"
 
-namespace content::game {
+namespace flight {
 
 void CompassTape::addLabel(eng::ui::RectLayout& label, float bearingDegrees) {
     labels_.push_back({&label, bearingDegrees});
@@ -50,4 +50,4 @@ void CompassTape::draw(eng::ui::UiPainter& p) {
     p.rect({cx - 3.0f * s, r.y + r.h - 4.0f * s - r.h * 0.3f, 6.0f * s, r.h * 0.3f}, markColor);
 }
 
-}  // namespace content::game
+}  // namespace flight

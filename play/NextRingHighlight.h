@@ -14,7 +14,7 @@ class SceneObject;
 class MeshRenderer;
 }  // namespace eng
 
-namespace content::game {
+namespace play {
 
 class NextRingHighlight : public eng::Component {
 public:
@@ -37,4 +37,4 @@ private:
     float phase_ = 0.0f;
 };
 
-}  // namespace content::game
+}  // namespace play

@@ -1,9 +1,9 @@
-#include "content/game/TutorialPages.h"
+#include "play/TutorialPages.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 
-namespace content::game {
+namespace play {
 
 std::string TutorialPages::stateName(int page) { return "Page " + std::to_string(page); }
 
@@ -24,4 +24,4 @@ void TutorialPages::show() {
     }
 }
 
-}  // namespace content::game
+}  // namespace play
