@@ -96,6 +96,7 @@ struct AiData {
     int count = 0;
     std::vector<std::string> templates;  // AI plane templates, one per plane
     std::vector<eng::Vec3> spawns;
+    std::map<std::string, float> tuning;  // flight model fields set on every AI plane of the level, over its template's
 };
 
 struct HudLevelTexts {

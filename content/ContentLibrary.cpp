@@ -68,6 +68,19 @@ const std::vector<std::string>& tuningFields() {
     return fields;
 }
 
+std::map<std::string, float> readTuning(const DataNode& tuning) {
+    if (!tuning.json().is_object()) tuning.fail(DataErrorKind::WrongType, "expected an object of flight model fields");
+    std::map<std::string, float> out;
+    for (const auto& [key, value] : tuning.json().items()) {
+        const auto& fields = tuningFields();
+        const DataNode field = tuning.at(key);
+        if (std::find(fields.begin(), fields.end(), key) == fields.end())
+            field.fail(DataErrorKind::UnknownKey, "unknown key '" + key + "' (expected a flight model field such as m_MaxEnginePower)");
+        out[key] = static_cast<float>(field.asNumber(0.0, 10000.0));
+    }
+    return out;
+}
+
 PlaneData readPlane(const DataNode& p) {
     p.expectObject({"name", "body", "trim", "accent", "wings", "wheelSpats", "bubbleCanopy", "physics", "tuning"});
     PlaneData out;
@@ -85,16 +98,7 @@ PlaneData readPlane(const DataNode& p) {
     out.mass = physics.number("mass", 0.01, 1000.0);
     out.drag = physics.number("drag", 0.0, 10.0);
     out.angularDrag = physics.number("angularDrag", 0.0, 10.0);
-    if (auto tuning = p.find("tuning")) {
-        if (!tuning->json().is_object()) tuning->fail(DataErrorKind::WrongType, "expected an object of flight model fields");
-        for (const auto& [key, value] : tuning->json().items()) {
-            const auto& fields = tuningFields();
-            const DataNode field = tuning->at(key);
-            if (std::find(fields.begin(), fields.end(), key) == fields.end())
-                field.fail(DataErrorKind::UnknownKey, "unknown key '" + key + "' (expected a flight model field such as m_MaxEnginePower)");
-            out.tuning[key] = static_cast<float>(field.asNumber(0.0, 10000.0));
-        }
-    }
+    if (auto tuning = p.find("tuning")) out.tuning = readTuning(*tuning);
     return out;
 }
 
@@ -223,7 +227,7 @@ LevelData readLevel(const DataDocument& doc, const std::map<std::string, PlaneDa
         boundary.at("max").fail(DataErrorKind::OutOfRange, "every coordinate of max must lie above min");
 
     const DataNode ai = root.at("ai");
-    ai.expectObject({"count", "templates", "spawns"});
+    ai.expectObject({"count", "templates", "spawns", "tuning"});
     l.ai.count = ai.integer("count", 0, 64);
     const auto templates = ai.list("templates", static_cast<std::size_t>(l.ai.count), static_cast<std::size_t>(l.ai.count));
     for (const DataNode& name : templates) {
@@ -232,6 +236,7 @@ LevelData readLevel(const DataDocument& doc, const std::map<std::string, PlaneDa
             name.fail(DataErrorKind::Invalid, "no AI plane template '" + l.ai.templates.back() + "' (planes/ai.json)");
     }
     l.ai.spawns = path(ai, "spawns", 0);
+    if (auto tuning = ai.find("tuning")) l.ai.tuning = readTuning(*tuning);
     if (l.ai.spawns.size() < static_cast<std::size_t>(l.ai.count))
         ai.at("spawns").fail(DataErrorKind::OutOfRange, "needs a spawn point for each of the " + std::to_string(l.ai.count) + " AI planes");
 

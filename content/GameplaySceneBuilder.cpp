@@ -139,7 +139,9 @@ void GameplaySceneBuilder::build(eng::Scene& scene) const {
     std::vector<eng::TemplateRef> rivals;
     for (int i = 0; i < level.ai.count; ++i) {
         aiSpawns.emplace_back(&marker(scene, "AI Spawn " + std::to_string(i + 1), level.ai.spawns[static_cast<std::size_t>(i)]));
-        rivals.push_back(game::makeAiPlane(library.aiPlane(level.ai.templates[static_cast<std::size_t>(i)])));
+        PlaneData rival = library.aiPlane(level.ai.templates[static_cast<std::size_t>(i)]);
+        for (const auto& [field, value] : level.ai.tuning) rival.tuning[field] = value;
+        rivals.push_back(game::makeAiPlane(rival));
     }
 
     const game::PlaneSounds sounds{clip(scene, eng::ClipSynth::kEngineHum)};
