@@ -101,6 +101,7 @@ TEST_P(LevelContent, CarriesEveryTagAndButtonTheGameReliesOn) {
     EXPECT_EQ(courseTags.count("Finish Point"), 1u);
     EXPECT_EQ(course.getComponent<play::GameLevel>()->TotalCheckPoints, level.course.totalCheckPoints);
     EXPECT_EQ(scene().instantiate(*manager.AIPlanes[0]).tag(), "AIPlane");
+    EXPECT_EQ(scene().instantiate(*manager.Player).tag(), "Player");
     for (const auto& plane : play::GameManager::Planes) {
         eng::SceneObject& p = scene().instantiate(*plane);
         EXPECT_EQ(p.tag(), "Plane");

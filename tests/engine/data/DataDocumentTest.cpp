@@ -105,6 +105,11 @@ TEST(DataFolderTest, LoadsFilesByTheirRelativeNameAndRefusesAMissingFolder) {
     EXPECT_FALSE(DataFolder::locate((dir.path() / "nowhere").string(), {}, error));
     EXPECT_NE(error.find("--content-dir"), std::string::npos);
     EXPECT_EQ(DataFolder::locate(dir.path().string(), {}, error), dir.path());
+
+    // Without the option: the "content" folder beside the program comes first.
+    std::filesystem::create_directories(dir.path() / "bin" / "content");
+    std::ofstream(dir.path() / "bin" / "content" / "build-list.json") << "{}";
+    EXPECT_EQ(DataFolder::locate("", dir.path() / "bin" / "skyrace", error), std::filesystem::canonical(dir.path() / "bin" / "content"));
 }
 
 }  // namespace
