@@ -4,6 +4,8 @@
 #include <set>
 
 #include "content/common/SceneEnvironment.h"
+#include "content/demo/DemoScene.h"
+#include "engine/data/DataFolder.h"
 #include "engine/data/DataDocument.h"
 #include "engine/input/InputActions.h"
 #include "flight/PlaneInputs.h"
@@ -392,8 +394,9 @@ std::shared_ptr<const ContentLibrary> ContentLibrary::load(const std::filesystem
                             lib->levels_.emplace(levelFile, readLevel(loadFile(folder, levelFile), lib->aiPlanes_, lib->garage_));
                     lib->scenes_.emplace(entry.scene, std::move(scene));
                 }
-            } else if (e.has("scene")) {
-                e.at("scene").fail(DataErrorKind::UnknownKey, "only a gameplay scene has a scene file");
+            } else {
+                if (e.has("scene")) e.at("scene").fail(DataErrorKind::UnknownKey, "only a gameplay scene has a scene file");
+                checkDemoScene(eng::DataFolder(folder));
             }
             lib->buildList_.push_back(std::move(entry));
         }

@@ -184,6 +184,8 @@ eng::SceneObject& addMesh(eng::Scene& scene, const std::string& name, std::share
 
 }  // namespace
 
+void checkDemoScene(const eng::DataFolder& folder) { (void)DemoLook::read(folder); }
+
 void buildDemoScene(eng::Scene& scene) {
     // Atmosphere, light and sky, and the exhaust's look, from the demo's file.
     const DemoLook look = DemoLook::read(eng::DataFolder::of(scene.engine()));

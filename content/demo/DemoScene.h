@@ -9,6 +9,10 @@
 // folder (eng::DataFolder::of); a broken file throws eng::DataError.
 #include "engine/core/Scene.h"
 
+namespace eng {
+class DataFolder;
+}
+
 namespace content {
 
 // Names and sizes the tests look for.
@@ -22,5 +26,8 @@ inline constexpr const char* kDemoCourseLineName = "Course Line";
 inline constexpr float kDemoSeaPoint[3] = {200.0f, 0.0f, 250.0f};
 
 void buildDemoScene(eng::Scene& scene);
+// Reads the demo's file as buildDemoScene does; throws eng::DataError when
+// it is broken (the game checks it at start-up).
+void checkDemoScene(const eng::DataFolder& folder);
 
 }  // namespace content

@@ -180,6 +180,8 @@ TEST(ContentCheck, BrokenFilesAreRefusedNamingTheFileAndThePlace) {
                  "{ \"text\": \"You're ready. Good luck!\", \"nextButton\": false, \"pointAt\": \"none\" },"
                  " { \"text\": \"One more\", \"pointAt\": \"none\" }"),
          "texts/tutorial.json: /pages/8: ", "no state 'Page 8'"},
+        {"demo scene naming a missing preset", "scenes/demo.json", replace("\"demo-smoke\"", "\"demo-smog\""),
+         "scenes/demo.json: /exhaust: ", "no particle preset 'demo-smog'"},
         {"missing HUD text", "texts/hud.json", replace("\"resume\": \"RESUME\",", ""), "texts/hud.json: /: ", "missing field 'resume'"},
     };
     for (const Broken& c : cases) {
