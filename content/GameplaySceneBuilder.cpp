@@ -129,7 +129,7 @@ void GameplaySceneBuilder::build(eng::Scene& scene) const {
     std::vector<play::GameLevels> levels;
     for (std::size_t i = 0; i < scene_.levels.size(); ++i) {
         const LevelData& l = library.level(scene_.levels[i]);
-        const std::string suffix = &l == &level ? "" : " " + std::to_string(i + 1);
+        const std::string suffix = &l == &level ? std::string() : std::string(" ").append(std::to_string(i + 1));
         eng::SceneObject& pilotSpawn = marker(scene, "Pilot Spawn" + suffix, l.pilotSpawn);
         eng::SceneObject& planeSpawn = marker(scene, "Plane Spawn" + suffix, l.planeSpawn, l.planeHeading);
         levels.push_back(play::GameLevels{game::makeCourse(l.name, l.course, library), &pilotSpawn, &planeSpawn});

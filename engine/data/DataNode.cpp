@@ -23,7 +23,12 @@ std::string show(double v) {
     return s.str();
 }
 
-std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string inQuotes(std::string_view s) {
+    std::string out(1, '\'');
+    out.append(s);
+    out += '\'';
+    return out;
+}
 
 }  // namespace
 
