@@ -323,7 +323,15 @@ std::shared_ptr<const ContentLibrary> ContentLibrary::load(const std::filesystem
         asset.findAction("Plane/Direction");
         asset.findAction("Plane/Touch");
     } catch (const eng::InputActionError& e) {
-        throw DataError(DataErrorKind::Invalid, flight::PlaneInputs::kFile, "/", e.what());
+        // The reader's message names the file (and, for broken text, the line); keep what follows.
+        std::string problem = e.what(), place = "/";
+        const std::string lead = std::string(flight::PlaneInputs::kFile) + ": ";
+        if (const auto at = problem.rfind(lead); at != std::string::npos) problem = problem.substr(at + lead.size());
+        if (const auto colon = problem.find(": "); problem.rfind("line ", 0) == 0 && colon != std::string::npos) {
+            place = problem.substr(0, colon);
+            problem = problem.substr(colon + 2);
+        }
+        throw DataError(DataErrorKind::Invalid, flight::PlaneInputs::kFile, place, problem);
     }
 
     {

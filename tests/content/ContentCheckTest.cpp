@@ -131,6 +131,13 @@ std::function<std::string(std::string)> replace(std::string from, std::string to
     return [from, to](std::string text) { return replaced(std::move(text), from, to); };
 }
 
+std::function<std::string(std::string)> replaceAll(std::string from, std::string to) {
+    return [from, to](std::string text) {
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+        return text;
+    };
+}
+
 std::function<std::string(std::string)> whole(std::string text) {
     return [text](std::string) { return text; };
 }
@@ -174,7 +181,9 @@ TEST(ContentCheck, BrokenFilesAreRefusedNamingTheFileAndThePlace) {
         {"animator controller naming a missing state", "anim/stairs.json", replace("\"to\": \"Board\"", "\"to\": \"Bored\""),
          "anim/stairs.json: layers[0].transitions[0].to: ", "no state 'Bored'"},
         {"action map with 1E400", "input/PlaneInputs.json", replace("\"initialStateCheck\": true", "\"initialStateCheck\": 1E400"),
-         "input/PlaneInputs.json: /: ", "the number 1E400 is too large"},
+         "input/PlaneInputs.json: line 15, column 46: ", "the number 1E400 is too large"},
+        {"action map without the action the flight controls bind", "input/PlaneInputs.json",
+         replaceAll("\"Touch\"", "\"Tap\""), "input/PlaneInputs.json: /: ", "has no action 'Touch'"},
         {"tutorial page without its state", "texts/tutorial.json",
          replace("{ \"text\": \"You're ready. Good luck!\", \"nextButton\": false, \"pointAt\": \"none\" }",
                  "{ \"text\": \"You're ready. Good luck!\", \"nextButton\": false, \"pointAt\": \"none\" },"
