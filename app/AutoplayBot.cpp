@@ -14,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
-#include "content/game/ThrottleControl.h"
+#include "flight/ThrottleControl.h"
 #include "engine/ui/UiElement.h"
 #include "flight/AeroplaneAiControl.h"
 #include "flight/AeroplaneController.h"
@@ -274,7 +274,7 @@ void AutoplayBot::steerTowards(const eng::SceneObject& plane, eng::Vec3 target) 
 
 void AutoplayBot::setThrottle(float value) {
     // The throttle lever: held above its middle it opens the throttle, below it closes it.
-    auto* lever = findInScene<content::game::ThrottleControl>(engine_);
+    auto* lever = findInScene<flight::ThrottleControl>(engine_);
     if (!lever || !lever->object().activeInHierarchy()) return;
     throttleFinger_.hold(*lever, {0.0f, value * 0.95f});
 }

@@ -19,6 +19,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--seed", o.seed, "Seed of the random source");
     cli.add_option("--data-dir", o.dataDir, "Folder for the saved settings and the analytics log");
     cli.add_option("--scene", o.scene, "Start in this scene (name or build index) instead of build index 0");
+    cli.add_option("--content-dir", o.contentDir, "Folder of the game's data files (default: the content folder beside the program)");
+    cli.add_option("--level", o.level, "Level of the gameplay scene to play (its index in the scene's level list)")->check(CLI::Range(0, 1000));
     cli.add_flag("--list-scenes", o.listScenes, "Print the scenes of the build list (index, name) and exit");
     cli.add_option("--screenshot", o.screenshot, "Windowed: save a PNG screenshot to FILE after --screenshot-frame frames");
     cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame after which --screenshot is taken")->check(CLI::Range(1, 100000000));

@@ -15,6 +15,8 @@ struct Options {
     unsigned seed = 1;
     std::string dataDir;  // empty: $XDG_DATA_HOME/skyrace or ~/.local/share/skyrace
     std::string scene;    // name or build index; empty: build index 0
+    std::string contentDir;  // empty: found beside the program
+    int level = 0;           // the gameplay scene's level (GameManager::Level)
     std::string screenshot;
     int screenshotFrame = 30;
     std::string remoteConfigUrl;

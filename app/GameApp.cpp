@@ -11,6 +11,8 @@
 #include "app/WindowedRunner.h"
 #include "content/BuildList.h"
 #include "engine/core/Engine.h"
+#include "engine/data/DataFolder.h"
+#include "play/GameManager.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -35,7 +37,17 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
         config.settings = eng::SettingsStore::open(dir / "settings.db");
     }
     engine_ = std::make_unique<eng::Engine>(std::move(config));
-    engine_->scenes().setBuildList(content::buildList());
+    // The content folder and every data file in it, checked before anything runs.
+    std::error_code ec;
+    const auto folder = eng::DataFolder::locate(options_.contentDir, std::filesystem::read_symlink("/proc/self/exe", ec), contentError_);
+    if (!folder) return;
+    try {
+        engine_->scenes().setBuildList(content::buildList(content::ContentLibrary::load(*folder)));
+        engine_->addSystem<eng::DataFolder>(*folder);
+    } catch (const eng::DataError& e) {
+        contentError_ = std::string("the content file ") + e.what();
+    }
+    play::GameManager::Level = options_.level;
 }
 
 bool GameApp::setUpSystems() {
@@ -78,6 +90,10 @@ int GameApp::resolveStartScene() const {
 }
 
 int GameApp::run() {
+    if (!contentError_.empty()) {
+        std::cerr << "skyrace: " << contentError_ << "\n";
+        return 1;
+    }
     if (options_.listScenes) return listScenes();
     const int startScene = resolveStartScene();
     if (startScene < 0) return 2;

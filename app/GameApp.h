@@ -2,6 +2,7 @@
 // The composition root: opens the saved settings, creates the engine with its
 // systems, loads the first scene, and runs it windowed or headless.
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 
@@ -27,6 +28,7 @@ private:
 
     Options options_;
     std::unique_ptr<eng::Engine> engine_;
+    std::string contentError_;  // a missing content folder or a refused data file: the game does not start
 };
 
 }  // namespace app

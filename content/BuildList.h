@@ -1,12 +1,16 @@
 #pragma once
-// The game's build list: which scene sits at which build index, and the
-// builder that makes it.
+// The game's build list, from the content library's build-list.json: which
+// scene sits at which build index, and the builder that makes it (the one
+// gameplay scene builder for "gameplay" entries, the renderer's demo for
+// "demo").
+#include <memory>
 #include <vector>
 
+#include "content/ContentLibrary.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
 
-std::vector<eng::SceneEntry> buildList();
+std::vector<eng::SceneEntry> buildList(const std::shared_ptr<const ContentLibrary>& library);
 
 }  // namespace content

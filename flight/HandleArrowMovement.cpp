@@ -1,6 +1,7 @@
 #include "flight/HandleArrowMovement.h"
 
 #include "engine/core/Engine.h"
+#include "engine/data/DataFolder.h"
 #include "engine/input/InputSystem.h"
 #include "flight/AeroplaneUserControl4Axis.h"
 #include "flight/SteerAxes.h"
@@ -9,7 +10,7 @@ namespace flight {
 
 void HandleArrowMovement::onCreate() {
     eng::InputSystem* system = engine().system<eng::InputSystem>();
-    input = std::make_unique<PlaneInputs>(system);
+    input = std::make_unique<PlaneInputs>(system, eng::DataFolder::of(engine()));
     input->Plane().enable();
     GetStickInput.clear();
     inputDirection = eng::Vec2(0.0f, 0.0f);

@@ -2,14 +2,16 @@
 // The plane's action asset "PlaneInputs": one action map "Plane" with the
 // actions "Direction" (a 2D vector from the W/A/S/D composite) and "Touch"
 // (a touchscreen press, declared but read by nobody). The wrapper builds the
-// asset from its embedded JSON description when constructed, looks the map
-// and both actions up by name and throws eng::InputActionError when any of
-// them is missing. The map starts disabled; Enable() switches it on.
+// asset from its description in the content folder (kFile) when
+// constructed, looks the map and both actions up by name and throws
+// eng::InputActionError when the file is refused or any of them is missing.
+// The map starts disabled; Enable() switches it on.
 #include <string_view>
 
 #include "engine/input/InputActions.h"
 
 namespace eng {
+class DataFolder;
 class InputSystem;
 }
 
@@ -17,12 +19,12 @@ namespace flight {
 
 class PlaneInputs {
 public:
-    // The action description; every map, action and binding carries its own
-    // identifier.
-    static const std::string_view kDescription;
+    // The action description, relative to the content folder; every map,
+    // action and binding carries its own identifier.
+    static constexpr const char* kFile = "input/PlaneInputs.json";
 
     // Actions read the devices of `input` (null: they read zero).
-    explicit PlaneInputs(const eng::InputSystem* input);
+    PlaneInputs(const eng::InputSystem* input, const eng::DataFolder& content);
     PlaneInputs(const PlaneInputs&) = delete;
     PlaneInputs& operator=(const PlaneInputs&) = delete;
 

@@ -9,7 +9,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/common/SceneEnvironment.h"
 #include "engine/core/Component.h"
+#include "engine/data/DataFolder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Noise.h"
@@ -152,6 +154,27 @@ std::uint32_t mix(std::uint32_t h) {
 
 float unit(std::uint32_t seed) { return static_cast<float>(mix(seed) & 0xffffffu) / 16777215.0f; }
 
+// What the demo's file (scenes/demo.json) sets: the sky, the fog and the
+// particle preset of the parked plane's exhaust.
+struct DemoLook {
+    SkyData sky;
+    FogData fog;
+    eng::ParticleSettings exhaust;
+
+    static DemoLook read(const eng::DataFolder& folder) {
+        const eng::DataDocument doc = folder.load("scenes/demo.json");
+        const eng::DataNode root = doc.root();
+        root.expectObject({"sky", "fog", "exhaust"});
+        DemoLook look{SceneEnvironment::readSky(root.at("sky")), SceneEnvironment::readFog(root.at("fog")), {}};
+        const std::string preset = root.text("exhaust");
+        const eng::DataDocument effects = folder.load("effects/particles.json");
+        const auto node = effects.root().at("presets").find(preset);
+        if (!node) root.at("exhaust").fail(eng::DataErrorKind::Invalid, "no particle preset '" + preset + "' (effects/particles.json)");
+        look.exhaust = SceneEnvironment::readParticles(*node);
+        return look;
+    }
+};
+
 eng::SceneObject& addMesh(eng::Scene& scene, const std::string& name, std::shared_ptr<eng::Mesh> mesh,
                           std::shared_ptr<eng::Material> material) {
     auto& o = scene.createObject(name);
@@ -161,28 +184,13 @@ eng::SceneObject& addMesh(eng::Scene& scene, const std::string& name, std::share
 
 }  // namespace
 
+void checkDemoScene(const eng::DataFolder& folder) { (void)DemoLook::read(folder); }
+
 void buildDemoScene(eng::Scene& scene) {
-    const Color horizon{0.74f, 0.86f, 0.97f, 1.0f};
-
-    // Atmosphere, light and sky.
-    auto& world = scene.createObject("Environment");
-    eng::EnvironmentSettings env;
-    env.fog.mode = eng::FogMode::Linear;
-    env.fog.color = horizon;
-    env.fog.start = 160.0f;
-    env.fog.end = 1100.0f;
-    env.ambientSky = {0.52f, 0.60f, 0.74f, 1.0f};
-    env.ambientGround = {0.34f, 0.31f, 0.26f, 1.0f};
-    world.addComponent<eng::RenderEnvironment>(env);
-    auto& sky = world.addComponent<eng::Sky>();
-    sky.horizon = horizon;
-    sky.zenith = {0.17f, 0.45f, 0.88f, 1.0f};
-    sky.material()->setFloat(eng::Sky::kCloudCover, 0.5f);
-    world.addComponent<SkyTurner>(1.0f);
-
-    auto& sun = scene.createObject("Sun");
-    sun.placement().setRotation(eng::lookRotation(eng::normalized(Vec3(0.45f, -0.62f, 0.65f))));
-    sun.addComponent<eng::DirectionalLight>(Color{1.0f, 0.96f, 0.86f, 1.0f}, 0.85f);
+    // Atmosphere, light and sky, and the exhaust's look, from the demo's file.
+    const DemoLook look = DemoLook::read(eng::DataFolder::of(scene.engine()));
+    eng::Sky& sky = SceneEnvironment::build(scene, look.sky, look.fog);
+    sky.object().addComponent<SkyTurner>(look.sky.turnSpeed);
 
     // Ground and sea.
     const eng::HeightField valley = makeValley();
@@ -253,20 +261,7 @@ void buildDemoScene(eng::Scene& scene) {
     auto& exhaust = parked.createChild(kDemoExhaustName);
     exhaust.placement().setLocalPosition({0.0f, 0.1f, -4.2f});
     exhaust.placement().setLocalEulerAngles({-10.0f, 180.0f, 0.0f});
-    eng::ParticleSettings smoke;
-    smoke.emissionRate = 30.0f;
-    smoke.lifetime = 2.4f;
-    smoke.startSpeed = 3.0f;
-    smoke.startSize = 0.9f;
-    smoke.endSizeScale = 4.0f;
-    smoke.startColor = {0.92f, 0.92f, 0.95f, 0.75f};
-    smoke.endColor = {0.85f, 0.87f, 0.92f, 0.0f};
-    smoke.coneAngle = 14.0f;
-    smoke.radius = 0.25f;
-    smoke.gravity = -1.2f;  // warm smoke rises
-    smoke.drag = 0.4f;
-    smoke.playOnAwake = true;
-    exhaust.addComponent<eng::ParticleSystem>(smoke);
+    exhaust.addComponent<eng::ParticleSystem>(look.exhaust);
 
     auto flyerMesh = std::make_shared<eng::Mesh>(makePlane({0.15f, 0.45f, 0.95f, 1.0f}, {1.0f, 0.85f, 0.15f, 1.0f}));
     auto& flyer = addMesh(scene, "Flying Plane", flyerMesh, planeMaterial);

@@ -4,8 +4,14 @@
 // scrolling arrow line through them, a plane parked on the grass with its
 // exhaust smoking, a second plane in the air, trees and soft fog toward the
 // horizon. The camera is fixed, so a screenshot of a given frame is
-// repeatable; the windowed test and the frame-time benchmark use it.
+// repeatable; the windowed test and the frame-time benchmark use it. The
+// sky, fog and exhaust come from scenes/demo.json in the engine's content
+// folder (eng::DataFolder::of); a broken file throws eng::DataError.
 #include "engine/core/Scene.h"
+
+namespace eng {
+class DataFolder;
+}
 
 namespace content {
 
@@ -20,5 +26,8 @@ inline constexpr const char* kDemoCourseLineName = "Course Line";
 inline constexpr float kDemoSeaPoint[3] = {200.0f, 0.0f, 250.0f};
 
 void buildDemoScene(eng::Scene& scene);
+// Reads the demo's file as buildDemoScene does; throws eng::DataError when
+// it is broken (the game checks it at start-up).
+void checkDemoScene(const eng::DataFolder& folder);
 
 }  // namespace content

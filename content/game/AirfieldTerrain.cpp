@@ -22,16 +22,6 @@ using eng::Color;
 using eng::MeshFactory;
 using eng::Vec3;
 
-constexpr float kCell = 25.0f;
-constexpr int kWidth = 193;  // x: -1700 .. 3100
-constexpr int kDepth = 225;  // z: -2700 .. 2900
-constexpr Vec3 kOrigin{-1700.0f, 0.0f, -2700.0f};
-
-constexpr Vec3 kLake{520.0f, 0.0f, -180.0f};
-constexpr float kLakeRadius = 190.0f;
-constexpr float kLakeBed = -7.0f;
-constexpr float kWaterLevel = -1.2f;
-
 // Distance from a point to an axis-aligned rectangle (0 inside).
 float outside(float x, float z, float x0, float x1, float z0, float z1) {
     const float dx = std::max({x0 - x, 0.0f, x - x1});
@@ -44,9 +34,9 @@ float airfieldDistance(float x, float z) {
     return std::min(outside(x, z, -90.0f, 90.0f, -1300.0f, 1050.0f), outside(x, z, -190.0f, 60.0f, -600.0f, -160.0f));
 }
 
-float lakeShare(float x, float z) {
-    const float d = std::hypot((x - kLake.x) * 0.8f, z - kLake.z);
-    return 1.0f - eng::smoothStep(kLakeRadius * 0.55f, kLakeRadius, d);
+float lakeShare(const TerrainData& t, float x, float z) {
+    const float d = std::hypot((x - t.lakeCentre.x) * 0.8f, z - t.lakeCentre.z);
+    return 1.0f - eng::smoothStep(t.lakeRadius * 0.55f, t.lakeRadius, d);
 }
 
 eng::Mesh treeMesh(int kind) {
@@ -62,11 +52,14 @@ eng::Mesh treeMesh(int kind) {
     return m;
 }
 
-void buildTerrain(eng::Scene& scene) {
-    eng::HeightField field(kWidth, kDepth, kCell);
-    for (int z = 0; z < kDepth; ++z)
-        for (int x = 0; x < kWidth; ++x)
-            field.at(x, z) = Airfield::groundHeight(kOrigin.x + static_cast<float>(x) * kCell, kOrigin.z + static_cast<float>(z) * kCell);
+}  // namespace
+
+void Airfield::buildTerrain(eng::Scene& scene) const {
+    const TerrainData& t = terrain_;
+    eng::HeightField field(t.width, t.depth, t.cellSize);
+    for (int z = 0; z < t.depth; ++z)
+        for (int x = 0; x < t.width; ++x)
+            field.at(x, z) = groundHeight(t.origin.x + static_cast<float>(x) * t.cellSize, t.origin.z + static_cast<float>(z) * t.cellSize);
     eng::TerrainPalette palette;
     palette.sandHeight = -0.6f;
     palette.snowHeight = 230.0f;
@@ -74,46 +67,48 @@ void buildTerrain(eng::Scene& scene) {
     palette.grassHigh = {0.26f, 0.56f, 0.24f, 1.0f};
     palette.variation = 0.08f;
     eng::SceneObject& terrain = scene.createObject("Terrain");
-    terrain.placement().setPosition(kOrigin);
+    terrain.placement().setPosition(t.origin);
     auto material = eng::Material::make();
     for (eng::Mesh& chunk : MeshFactory::terrainChunks(field, 16, palette))
         terrain.createChild("Terrain Chunk").addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(std::move(chunk)), material);
     terrain.addComponent<eng::HeightFieldCollider>().setHeights(field.width, field.depth, field.cellSize, field.heights);
 
-    auto water = std::make_shared<eng::Mesh>(MeshFactory::cylinder(kLakeRadius * 1.12f, 0.1f, 48));
-    auto waterMaterial = eng::Material::make({0.20f, 0.55f, 0.85f, 1.0f});
+    auto water = std::make_shared<eng::Mesh>(MeshFactory::cylinder(t.lakeRadius * 1.12f, 0.1f, 48));
+    auto waterMaterial = eng::Material::make(water_.color);
     eng::SceneObject& lake = scene.createObject("Lake");
-    lake.placement().setPosition({kLake.x, kWaterLevel, kLake.z});
+    lake.placement().setPosition({t.lakeCentre.x, water_.level, t.lakeCentre.z});
     lake.placement().setLocalScale({1.25f, 1.0f, 1.0f});
     lake.addComponent<eng::MeshRenderer>(water, waterMaterial);
 }
 
-eng::Mesh runwayMesh() {
-    const float len = Airfield::kRunwayEndZ - Airfield::kRunwayStartZ;
-    const float mid = (Airfield::kRunwayEndZ + Airfield::kRunwayStartZ) * 0.5f;
-    const float w = Airfield::kRunwayHalfWidth * 2.0f;
+namespace {
+
+eng::Mesh runwayMesh(const RunwayData& r) {
+    const float len = r.endZ - r.startZ;
+    const float mid = (r.endZ + r.startZ) * 0.5f;
+    const float w = r.halfWidth * 2.0f;
     const Color white{0.95f, 0.95f, 0.95f, 1.0f};
     eng::Mesh m;
     m.append(MeshFactory::box({w + 4.0f, 0.06f, len + 8.0f}), pose({0, 0.03f, mid}), Color{0.32f, 0.34f, 0.36f, 1.0f});
     m.append(MeshFactory::box({w, 0.08f, len}), pose({0, 0.04f, mid}), Color{0.22f, 0.23f, 0.25f, 1.0f});
     // Centre-line dashes, side stripes and the threshold bars at both ends.
-    for (float z = Airfield::kRunwayStartZ + 60.0f; z < Airfield::kRunwayEndZ - 60.0f; z += 30.0f)
+    for (float z = r.startZ + 60.0f; z < r.endZ - 60.0f; z += 30.0f)
         m.append(MeshFactory::box({0.8f, 0.09f, 14.0f}), pose({0, 0.045f, z}), white);
     for (float side : {-1.0f, 1.0f})
-        m.append(MeshFactory::box({0.6f, 0.09f, len - 4.0f}), pose({side * (Airfield::kRunwayHalfWidth - 1.2f), 0.045f, mid}), white);
-    for (float end : {Airfield::kRunwayStartZ + 14.0f, Airfield::kRunwayEndZ - 14.0f})
+        m.append(MeshFactory::box({0.6f, 0.09f, len - 4.0f}), pose({side * (r.halfWidth - 1.2f), 0.045f, mid}), white);
+    for (float end : {r.startZ + 14.0f, r.endZ - 14.0f})
         for (int i = 0; i < 8; ++i) {
-            const float x = -Airfield::kRunwayHalfWidth + 2.5f + static_cast<float>(i) * 3.6f + (i >= 4 ? 3.0f : 0.0f);
+            const float x = -r.halfWidth + 2.5f + static_cast<float>(i) * 3.6f + (i >= 4 ? 3.0f : 0.0f);
             m.append(MeshFactory::box({1.6f, 0.09f, 18.0f}), pose({x - 1.5f, 0.045f, end}), white);
         }
     // Aiming points: two broad bars a little in from each end.
-    for (float z : {Airfield::kRunwayStartZ + 110.0f, Airfield::kRunwayEndZ - 110.0f})
+    for (float z : {r.startZ + 110.0f, r.endZ - 110.0f})
         for (float side : {-1.0f, 1.0f}) m.append(MeshFactory::box({3.0f, 0.09f, 24.0f}), pose({side * 6.0f, 0.045f, z}), white);
     // Edge lights.
-    for (float z = Airfield::kRunwayStartZ; z <= Airfield::kRunwayEndZ; z += 40.0f)
+    for (float z = r.startZ; z <= r.endZ; z += 40.0f)
         for (float side : {-1.0f, 1.0f})
-            m.append(MeshFactory::sphere(0.35f, 6, 4), pose({side * (Airfield::kRunwayHalfWidth + 1.5f), 0.35f, z}),
-                     z <= Airfield::kRunwayStartZ + 1.0f ? Color{0.3f, 1.0f, 0.4f, 1.0f} : Color{1.0f, 0.95f, 0.7f, 1.0f});
+            m.append(MeshFactory::sphere(0.35f, 6, 4), pose({side * (r.halfWidth + 1.5f), 0.35f, z}),
+                     z <= r.startZ + 1.0f ? Color{0.3f, 1.0f, 0.4f, 1.0f} : Color{1.0f, 0.95f, 0.7f, 1.0f});
     // The apron west of the runway and the taxiway joining it.
     m.append(MeshFactory::box({120.0f, 0.06f, 150.0f}), pose({-95.0f, 0.03f, -345.0f}), Color{0.55f, 0.56f, 0.57f, 1.0f});
     m.append(MeshFactory::box({22.0f, 0.065f, 14.0f}), pose({-26.0f, 0.032f, -300.0f}), Color{0.40f, 0.41f, 0.43f, 1.0f});
@@ -159,15 +154,17 @@ eng::Mesh buildingsMesh() {
     return m;
 }
 
-void buildTrees(eng::Scene& scene) {
+}  // namespace
+
+void Airfield::buildTrees(eng::Scene& scene) const {
     const eng::Mesh kinds[2] = {treeMesh(0), treeMesh(1)};
     std::map<int, eng::Mesh> groups;  // merged by 600-unit squares, so each square is culled as one
     int planted = 0;
-    for (std::uint32_t i = 0; planted < 520 && i < 12000; ++i) {
+    for (std::uint32_t i = 0; planted < terrain_.trees && i < 12000; ++i) {
         const float x = -900.0f + 3400.0f * hashUnit(i * 3u + 1u);
         const float z = -2100.0f + 4700.0f * hashUnit(i * 3u + 2u);
-        if (airfieldDistance(x, z) < 140.0f || lakeShare(x, z) > 0.0f) continue;
-        const float h = Airfield::groundHeight(x, z);
+        if (airfieldDistance(x, z) < 140.0f || lakeShare(terrain_, x, z) > 0.0f) continue;
+        const float h = groundHeight(x, z);
         if (h > 150.0f) continue;
         // Copses: keep trees where a slow noise is high.
         if (eng::perlinNoise(x / 300.0f + 4.0f, z / 300.0f + 9.0f) < 0.42f) continue;
@@ -182,24 +179,24 @@ void buildTrees(eng::Scene& scene) {
         trees.createChild("Tree Group").addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(std::move(mesh)), material);
 }
 
-}  // namespace
-
-float Airfield::groundHeight(float x, float z) {
+float Airfield::groundHeight(float x, float z) const {
+    const TerrainData& t = terrain_;
     const float mask = eng::smoothStep(60.0f, 340.0f, airfieldDistance(x, z));
-    const float hills = std::max(0.0f, (eng::fractalNoise(x / 380.0f + 3.1f, z / 380.0f + 7.3f, 4) - 0.45f) * 44.0f);
-    const float beyond = outside(x, z, -600.0f, 1900.0f, -1700.0f, 2100.0f);
+    const float hills =
+        std::max(0.0f, (eng::fractalNoise(x / t.hillScale + 3.1f, z / t.hillScale + 7.3f, 4) - 0.45f) * t.hillHeight);
+    const float beyond = outside(x, z, t.mountainMin.x, t.mountainMax.x, t.mountainMin.y, t.mountainMax.y);
     const float ridge = 1.0f - std::fabs(2.0f * eng::fractalNoise(x / 260.0f + 11.0f, z / 260.0f + 2.0f, 3) - 1.0f);
     const float mountains = eng::smoothStep(0.0f, 700.0f, beyond) * (70.0f + 260.0f * ridge * ridge);
     const float h = mask * (hills + mountains);
-    const float lake = lakeShare(x, z);
-    return h * (1.0f - lake) + kLakeBed * lake;
+    const float lake = lakeShare(t, x, z);
+    return h * (1.0f - lake) + t.lakeBed * lake;
 }
 
-void Airfield::build(eng::Scene& scene) {
+void Airfield::build(eng::Scene& scene) const {
     buildTerrain(scene);
     auto material = eng::Material::make();
     eng::SceneObject& runway = scene.createObject("Runway");
-    runway.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(runwayMesh()), material);
+    runway.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(runwayMesh(runway_)), material);
     eng::SceneObject& buildings = scene.createObject("Airfield Buildings");
     buildings.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(buildingsMesh()), material);
     buildTrees(scene);

@@ -6,19 +6,33 @@
 // mountains beyond the course boundary; the runway with its markings and
 // edge lights, the apron, hangars, a control tower, a windsock, fuel tanks
 // and trees.
+//
+// This is the "airfield" terrain generator of the level files: the size,
+// cells and origin of the height field, the hills, the area beyond which
+// the mountains rise, the lake, the number of trees, the water and the
+// runway come from the level's data.
+#include "content/ContentData.h"
 #include "engine/core/Scene.h"
 
 namespace content::game {
 
-struct Airfield {
-    static constexpr float kRunwayHalfWidth = 15.0f;
-    static constexpr float kRunwayStartZ = -420.0f;
-    static constexpr float kRunwayEndZ = 420.0f;
+class Airfield {
+public:
+    Airfield(const TerrainData& terrain, const RunwayData& runway, const WaterData& water)
+        : terrain_(terrain), runway_(runway), water_(water) {}
 
     // The terrain height at a world point (0 on the airfield).
-    static float groundHeight(float x, float z);
+    float groundHeight(float x, float z) const;
     // Builds the terrain, its collider and the airfield scenery.
-    static void build(eng::Scene& scene);
+    void build(eng::Scene& scene) const;
+
+private:
+    void buildTerrain(eng::Scene& scene) const;
+    void buildTrees(eng::Scene& scene) const;
+
+    TerrainData terrain_;
+    RunwayData runway_;
+    WaterData water_;
 };
 
 }  // namespace content::game

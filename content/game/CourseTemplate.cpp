@@ -5,10 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "content/ContentLibrary.h"
 #include "content/game/ArrowScroller.h"
 #include "content/game/ContentMath.h"
-#include "content/game/LandingRollout.h"
-#include "content/game/NextRingHighlight.h"
+#include "play/LandingRollout.h"
+#include "play/NextRingHighlight.h"
 #include "content/game/PlaneModels.h"
 #include "engine/anim/Timeline.h"
 #include "engine/camera/DollyCart.h"
@@ -69,22 +70,6 @@ eng::Mesh finishGateMesh() {
     return m;
 }
 
-eng::ParticleSettings touchdownDust() {
-    eng::ParticleSettings s;
-    s.emissionRate = 60.0f;
-    s.lifetime = 1.6f;
-    s.startSpeed = 3.0f;
-    s.startSize = 0.8f;
-    s.endSizeScale = 4.0f;
-    s.startColor = {0.86f, 0.82f, 0.74f, 0.55f};
-    s.endColor = {0.86f, 0.84f, 0.8f, 0.0f};
-    s.shape = eng::EmitterShape::Sphere;
-    s.radius = 0.8f;
-    s.gravity = -0.5f;
-    s.drag = 1.2f;
-    s.playOnAwake = true;
-    return s;
-}
 
 }  // namespace
 
@@ -106,36 +91,7 @@ std::vector<Vec3> smoothPath(const std::vector<Vec3>& p, int perSegment) {
     return out;
 }
 
-CourseLayout testCourseLayout() {
-    CourseLayout c;
-    c.start = {0.0f, 10.0f, 380.0f};
-    // Evenly round a loop east of the runway (centre (700, 300), 700 by 800
-    // across), turning right about 50 degrees at each ring, gently climbing
-    // to the far side and back down toward the airfield.
-    c.checkPoints = {{70.0f, 35.0f, 648.0f},   {540.0f, 55.0f, 1079.0f}, {1129.0f, 65.0f, 932.0f},
-                     {1400.0f, 60.0f, 317.0f}, {1152.0f, 50.0f, -311.0f}, {569.0f, 40.0f, -486.0f}};
-    // In the line of flight from the fifth ring through the last, close behind
-    // it and a little low: a plane that has flown through the last ring
-    // carries on through the finish even as it starts to turn.
-    const Vec3 lastLeg = eng::normalized(c.checkPoints[5] - c.checkPoints[4]);
-    c.finish = c.checkPoints[5] + Vec3(lastLeg.x, 0.0f, lastLeg.z) * 110.0f + Vec3(0.0f, -10.0f, 0.0f);
-    c.introPath = {{-70.0f, 40.0f, -480.0f}, {-25.0f, 18.0f, -400.0f}, {0.0f, 10.0f, -300.0f}, {0.0f, 14.0f, 0.0f},
-                   {20.0f, 24.0f, 350.0f},   {70.0f, 35.0f, 648.0f},   {200.0f, 46.0f, 900.0f}, {400.0f, 55.0f, 1040.0f}};
-    // From the finish round to the right and down onto the runway's middle.
-    c.landingPath = {c.finish,
-                     {330.0f, 24.0f, -545.0f},
-                     {170.0f, 16.0f, -500.0f},
-                     {50.0f, 9.0f, -380.0f},
-                     {6.0f, 3.5f, -220.0f},
-                     {0.0f, kRunwayHeight + 0.2f, -80.0f},
-                     {0.0f, kRunwayHeight, 80.0f},
-                     {0.0f, kRunwayHeight, 230.0f}};
-    c.approachCameraOffset = {-5.0f, 2.4f, -11.0f};
-    c.rolloutCamera = {-22.0f, 3.2f, 130.0f};
-    return c;
-}
-
-eng::TemplateRef makeCourse(const CourseLayout& layout) {
+eng::TemplateRef makeCourse(const std::string& name, const CourseData& layout, const ContentLibrary& library) {
     auto ringMesh = std::make_shared<eng::Mesh>(MeshFactory::torus(layout.ringRadius, layout.ringTube, 44, 10));
     auto gateMesh = std::make_shared<eng::Mesh>(finishGateMesh());
     auto litMaterial = eng::Material::make();
@@ -147,15 +103,21 @@ eng::TemplateRef makeCourse(const CourseLayout& layout) {
     }();
     // When the victory plane meets the runway: the approach part of the
     // landing path at the cart's approach speed.
-    float approachLength = 0.0f;
-    for (std::size_t i = 1; i < layout.landingPath.size() && layout.landingPath[i - 1].y > kRunwayHeight + 0.5f; ++i)
-        approachLength += glm::length(layout.landingPath[i] - layout.landingPath[i - 1]);
-    const float touchdown = approachLength / layout.landingSpeed;
+    float touchdown = 0.0f;
+    eng::ParticleSettings dust;
+    if (layout.landing) {
+        const LandingData& landing = *layout.landing;
+        float approachLength = 0.0f;
+        for (std::size_t i = 1; i < landing.path.size() && landing.path[i - 1].y > kRunwayHeight + 0.5f; ++i)
+            approachLength += glm::length(landing.path[i] - landing.path[i - 1]);
+        touchdown = approachLength / landing.speed;
+        dust = library.particles(landing.dust);
+    }
 
-    return eng::makeTemplate("Test Course", [=](eng::SceneObject& root) {
+    return eng::makeTemplate(name, [=](eng::SceneObject& root) {
         root.setTag("Level");
         auto& level = root.addComponent<play::GameLevel>();
-        auto& highlight = root.addComponent<NextRingHighlight>();
+        auto& highlight = root.addComponent<play::NextRingHighlight>();
 
         // Check points in flying order; the route for facing includes the start and the finish.
         std::vector<Vec3> route{layout.start};
@@ -174,7 +136,6 @@ eng::TemplateRef makeCourse(const CourseLayout& layout) {
             level.CheckPoints.emplace_back(&cp);
             highlight.rings.push_back({&cp, ring.getComponent<eng::MeshRenderer>()});
         }
-        level.TotalCheckPoints = static_cast<int>(layout.checkPoints.size());
 
         eng::SceneObject& start = root.createChild("Start Point");
         start.placement().setPosition(layout.start);
@@ -195,8 +156,8 @@ eng::TemplateRef makeCourse(const CourseLayout& layout) {
 
         eng::SceneObject& lineObject = root.createChild(kCourseLineName);
         eng::LineStyle style;
-        style.width = 2.6f;
-        style.color = {0.35f, 0.95f, 1.0f, 0.85f};
+        style.width = layout.lineWidth;
+        style.color = layout.lineColor;
         auto& line = lineObject.addComponent<eng::LineRenderer>(linePoints, style);
         lineObject.addComponent<ArrowScroller>();
         level.pathLine = &line;
@@ -204,11 +165,11 @@ eng::TemplateRef makeCourse(const CourseLayout& layout) {
         // The camera run over the course (switched on by the level controller).
         eng::SceneObject& introObject = root.createChild(kIntroTrackName);
         auto& introTrack = introObject.addComponent<eng::DollyTrack>();
-        introTrack.setWaypoints(layout.introPath);
+        introTrack.setWaypoints(layout.flyThrough);
         eng::SceneObject& introCartObject = introObject.createChild(kIntroCartName);
         auto& introCart = introCartObject.addComponent<eng::DollyCart>();
         introCart.track = &introTrack;
-        introCart.speed = layout.introSpeed;
+        introCart.speed = layout.flyThroughSpeed;
         auto& introCam = introCartObject.addComponent<eng::VirtualCamera>();
         introCam.priority = 50;
         introCam.fieldOfView = 62.0f;
@@ -217,44 +178,48 @@ eng::TemplateRef makeCourse(const CourseLayout& layout) {
         level.DollyTrack = &introObject;
         level.CineDolly = &introCart;
 
-        // The landing sequence.
+        level.TotalCheckPoints = layout.totalCheckPoints;
+
+        // The landing sequence, when the level has one.
+        level.HaveLandingTimeline = layout.landing.has_value();
+        if (!layout.landing) return;
+        const LandingData& data = *layout.landing;
         eng::SceneObject& landing = root.createChild(kLandingName);
         auto& landingTrack = landing.createChild("Landing Track").addComponent<eng::DollyTrack>();
-        landingTrack.setWaypoints(layout.landingPath);
+        landingTrack.setWaypoints(data.path);
         eng::SceneObject& cartObject = landing.createChild(kLandingCartName);
         auto& cart = cartObject.addComponent<eng::DollyCart>();
         cart.track = &landingTrack;
-        cart.speed = layout.landingSpeed;
-        cartObject.addComponent<LandingRollout>().approachSpeed = layout.landingSpeed;
+        cart.speed = data.speed;
+        cartObject.addComponent<play::LandingRollout>().approachSpeed = data.speed;
         // A chase view of the approach, behind and left of the victory plane.
         eng::SceneObject& approachCamObject = cartObject.createChild("Approach Camera");
         auto& approachCam = approachCamObject.addComponent<eng::VirtualCamera>();
         approachCam.priority = 60;
         approachCam.fieldOfView = 55.0f;
         approachCam.body = eng::VirtualCamera::Body::Follow;
-        approachCam.followOffset = layout.approachCameraOffset;
+        approachCam.followOffset = data.approachCameraOffset;
         approachCam.followDamping = {0.6f, 0.6f, 0.4f};
         approachCam.lookAtDamping = 0.1f;
         approachCam.blendIn = eng::CameraBlend{eng::BlendStyle::EaseInOut, 1.0f};
         approachCam.setFollow(&cartObject);
         approachCam.setLookAt(&cartObject);
         eng::SceneObject& rolloutCamObject = landing.createChild("Roll-out Camera");
-        rolloutCamObject.placement().setPosition(layout.rolloutCamera);
+        rolloutCamObject.placement().setPosition(data.rolloutCamera);
         auto& rolloutCam = rolloutCamObject.addComponent<eng::VirtualCamera>();
         rolloutCam.priority = 0;
         rolloutCam.fieldOfView = 50.0f;
         rolloutCam.lookAtDamping = 0.1f;
         rolloutCam.blendIn = eng::CameraBlend{eng::BlendStyle::EaseInOut, 1.5f};
         rolloutCam.setLookAt(&cartObject);
-        eng::SceneObject& dust = cartObject.createChild("Touchdown Dust");
-        dust.placement().setLocalPosition({0.0f, -PlaneModels::kGroundClearance + 0.2f, -0.4f});
-        dust.addComponent<eng::ParticleSystem>(touchdownDust());
-        dust.setActive(false);
+        eng::SceneObject& dustObject = cartObject.createChild("Touchdown Dust");
+        dustObject.placement().setLocalPosition({0.0f, -PlaneModels::kGroundClearance + 0.2f, -0.4f});
+        dustObject.addComponent<eng::ParticleSystem>(dust);
+        dustObject.setActive(false);
         auto& timeline = landing.addComponent<eng::Timeline>();
-        timeline.addActivation(dust, touchdown, touchdown + 1.2f);
+        timeline.addActivation(dustObject, touchdown, touchdown + 1.2f);
         timeline.addCameraCut(rolloutCam, touchdown, touchdown + 600.0f);
         landing.setActive(false);
-        level.HaveLandingTimeline = true;
         level.LandingTimelineObject = &landing;
         level.CartTransform = &cartObject;
     });

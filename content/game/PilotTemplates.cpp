@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "content/game/Animations.h"
 #include "content/game/ContentMath.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -88,18 +87,16 @@ void addFreeLookInput(eng::SceneObject& pilotCamera) {
     pilotCamera.addComponent<flight::CMDreloMobileFreeLookInput>();
 }
 
-eng::TemplateRef makeBoardingPilot() {
+eng::TemplateRef makeBoardingPilot(eng::AnimatorControllerRef idle) {
     auto meshes = makeFigureMeshes();
-    eng::AnimatorControllerRef idle = Animations::pilot();
     return eng::makeTemplate("Boarding Pilot", [meshes, idle](eng::SceneObject& root) {
         buildFigure(root, *meshes);
         root.addComponent<eng::Animator>().setController(idle);
     });
 }
 
-eng::TemplateRef makePilot(const eng::TemplateRef& boardingFigure, eng::ClipRef footstep) {
+eng::TemplateRef makePilot(const eng::TemplateRef& boardingFigure, eng::ClipRef footstep, eng::AnimatorControllerRef controller) {
     auto meshes = makeFigureMeshes();
-    eng::AnimatorControllerRef controller = Animations::pilot();
     return eng::makeTemplate("Pilot", [=](eng::SceneObject& root) {
         root.setTag("Player");
         buildFigure(root, *meshes);

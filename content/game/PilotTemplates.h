@@ -15,6 +15,7 @@
 // The bound keeps the pilot on the apron: invisible walls around a
 // rectangle given relative to the pilot's spawn point, marked by bollards.
 // The level controller switches it off when the plane becomes active.
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/math/Types.h"
@@ -34,9 +35,10 @@ struct PilotSettings {
     static constexpr float kGroundCheckHeight = 0.25f;
 };
 
-// The pilot figure used for boarding (no mover, no controls).
-eng::TemplateRef makeBoardingPilot();
-eng::TemplateRef makePilot(const eng::TemplateRef& boardingFigure, eng::ClipRef footstep);
+// The pilot figure used for boarding (no mover, no controls), standing
+// still in the pilot controller's idle state.
+eng::TemplateRef makeBoardingPilot(eng::AnimatorControllerRef pilotController);
+eng::TemplateRef makePilot(const eng::TemplateRef& boardingFigure, eng::ClipRef footstep, eng::AnimatorControllerRef pilotController);
 // Walls round the rectangle [min.x, max.x] x [min.y, max.y] (x and z
 // relative to the spawn point), `height` tall.
 eng::TemplateRef makePilotBound(eng::Vec2 min, eng::Vec2 max, float height = 3.0f);

@@ -1,10 +1,12 @@
 #include "content/game/PlaneTemplates.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
-#include "content/game/Animations.h"
+#include "content/ContentLibrary.h"
 #include "content/game/ContentMath.h"
-#include "content/game/EngineSound.h"
+#include "flight/EngineSound.h"
 #include "content/game/PropellerSpin.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -60,11 +62,11 @@ void addModel(eng::SceneObject& root, const LookAssets& a) {
     spin.blurDisc = disc.getComponent<eng::MeshRenderer>();
 }
 
-void addPhysics(eng::SceneObject& root, float drag) {
+void addPhysics(eng::SceneObject& root, const PlaneData& plane) {
     auto& body = root.addComponent<eng::RigidBody>();
-    body.setMass(PlanePhysics::kMass);
-    body.setDrag(drag);
-    body.setAngularDrag(PlanePhysics::kAngularDrag);
+    body.setMass(plane.mass);
+    body.setDrag(plane.drag);
+    body.setAngularDrag(plane.angularDrag);
     root.addComponent<eng::BoxCollider>(Vec3(0.6f, 0.6f, 4.0f));
     root.addComponent<eng::BoxCollider>(Vec3(6.0f, 0.1f, 1.0f));
     root.addComponent<eng::BoxCollider>(Vec3(2.0f, 0.1f, 0.6f)).setCenter({0.0f, 0.0f, -1.8f});
@@ -86,33 +88,35 @@ void addPhysics(eng::SceneObject& root, float drag) {
     }
 }
 
-eng::ParticleSystem& addExhaust(eng::SceneObject& root, bool playing) {
+eng::ParticleSystem& addExhaust(eng::SceneObject& root, bool playing, eng::ParticleSettings smoke) {
     eng::SceneObject& exhaust = root.createChild(kExhaustName);
     exhaust.placement().setLocalPosition({0.0f, -0.28f, 1.35f});
     exhaust.placement().setLocalEulerAngles({8.0f, 180.0f, 0.0f});  // backwards, a little down
-    eng::ParticleSettings smoke;
-    smoke.emissionRate = 38.0f;
-    smoke.lifetime = 1.3f;
-    smoke.startSpeed = 4.0f;
-    smoke.startSize = 0.35f;
-    smoke.endSizeScale = 5.0f;
-    smoke.startColor = {0.88f, 0.88f, 0.92f, 0.55f};
-    smoke.endColor = {0.85f, 0.87f, 0.92f, 0.0f};
-    smoke.coneAngle = 10.0f;
-    smoke.radius = 0.12f;
-    smoke.drag = 1.5f;
     smoke.playOnAwake = playing;
     return exhaust.addComponent<eng::ParticleSystem>(smoke);
 }
 
-eng::AnimatorControllerRef flyOnController() {
-    // Root motion carries the victory plane on at 55 units/s, climbing gently.
-    static const eng::AnimatorControllerRef controller = eng::AnimatorController::fromJson(R"({
-      "name": "Victory Fly On", "parameters": [],
-      "clips": [ { "name": "Fly", "length": 1, "loop": true, "curves": [
-        { "path": "", "property": "position", "keys": [ { "time": 0, "value": [0, 0, 0] }, { "time": 1, "value": [0, 2.4, 55] } ] } ] } ],
-      "layers": [ { "name": "Base", "states": [ { "name": "Fly", "clip": "Fly" } ], "transitions": [] } ] })");
-    return controller;
+// The flight model's tuning fields a plane's data sets.
+void applyTuning(flight::AeroplaneController& c, const std::map<std::string, float>& tuning) {
+    const std::pair<const char*, float flight::AeroplaneController::*> fields[] = {
+        {"m_MaxEnginePower", &flight::AeroplaneController::m_MaxEnginePower},
+        {"m_Lift", &flight::AeroplaneController::m_Lift},
+        {"m_ZeroLiftSpeed", &flight::AeroplaneController::m_ZeroLiftSpeed},
+        {"m_RollEffect", &flight::AeroplaneController::m_RollEffect},
+        {"m_PitchEffect", &flight::AeroplaneController::m_PitchEffect},
+        {"m_YawEffect", &flight::AeroplaneController::m_YawEffect},
+        {"m_BankedTurnEffect", &flight::AeroplaneController::m_BankedTurnEffect},
+        {"m_AerodynamicEffect", &flight::AeroplaneController::m_AerodynamicEffect},
+        {"m_AutoTurnPitch", &flight::AeroplaneController::m_AutoTurnPitch},
+        {"m_AutoRollLevel", &flight::AeroplaneController::m_AutoRollLevel},
+        {"m_AutoPitchLevel", &flight::AeroplaneController::m_AutoPitchLevel},
+        {"m_AirBrakesEffect", &flight::AeroplaneController::m_AirBrakesEffect},
+        {"m_ThrottleChangeSpeed", &flight::AeroplaneController::m_ThrottleChangeSpeed},
+        {"m_DragIncreaseFactor", &flight::AeroplaneController::m_DragIncreaseFactor},
+    };
+    for (const auto& [name, value] : tuning)
+        for (const auto& [field, member] : fields)
+            if (name == field) c.*member = value;
 }
 
 eng::Mesh ladderMesh() {
@@ -129,45 +133,48 @@ eng::Mesh ladderMesh() {
 
 void addAiSteering(eng::SceneObject& plane) { plane.addComponent<flight::AeroplaneAiControl>(); }
 
-eng::TemplateRef makeVictoryPlane(const PlaneLook& look) {
+eng::TemplateRef makeVictoryPlane(const PlaneLook& look, const ContentLibrary& library) {
     auto assets = std::make_shared<LookAssets>(makeAssets(look));
-    return eng::makeTemplate("Victory " + look.name, [assets](eng::SceneObject& root) {
+    const eng::ParticleSettings smoke = library.particles("exhaust");
+    const eng::AnimatorControllerRef flyOn = library.controller("victory-fly-on");
+    return eng::makeTemplate("Victory " + look.name, [assets, smoke, flyOn](eng::SceneObject& root) {
         addModel(root, *assets);
-        addExhaust(root, true);
+        addExhaust(root, true, smoke);
         auto& animator = root.addComponent<eng::Animator>();
         animator.applyRootMotion = true;
-        animator.setController(flyOnController());
+        animator.setController(flyOn);
         setLayerRecursive(root, eng::kIgnoreRaycastLayer);
     });
 }
 
-eng::TemplateRef makePlayerPlane(const PlaneLook& look, const PlaneSounds& sounds) {
-    auto assets = std::make_shared<LookAssets>(makeAssets(look));
+eng::TemplateRef makePlayerPlane(const PlaneData& plane, const PlaneSounds& sounds, const ContentLibrary& library) {
+    auto assets = std::make_shared<LookAssets>(makeAssets(plane.look));
     auto ladder = std::make_shared<eng::Mesh>(ladderMesh());
-    eng::TemplateRef victory = makeVictoryPlane(look);
-    eng::AnimatorControllerRef stairs = Animations::stairs();
-    eng::AnimatorControllerRef boarding = Animations::boarding();
-    return eng::makeTemplate(look.name, [=](eng::SceneObject& root) {
+    eng::TemplateRef victory = makeVictoryPlane(plane.look, library);
+    eng::AnimatorControllerRef stairs = library.controller("stairs");
+    eng::AnimatorControllerRef boarding = library.controller("boarding");
+    const eng::ParticleSettings smoke = library.particles("exhaust");
+    return eng::makeTemplate(plane.look.name, [=](eng::SceneObject& root) {
         root.setTag("Plane");
         addModel(root, *assets);
-        addPhysics(root, PlanePhysics::kDrag);
+        addPhysics(root, plane);
         // The volume the pilot walks into to board: a little wider than the wings.
         auto& boardingZone = root.addComponent<eng::BoxCollider>(Vec3(9.6f, 3.6f, 7.6f));
         boardingZone.setCenter({0.0f, 0.3f, -0.2f});
         boardingZone.setTrigger(true);
 
-        root.addComponent<flight::AeroplaneController>();
+        applyTuning(root.addComponent<flight::AeroplaneController>(), plane.tuning);
         root.addComponent<flight::AeroplaneUserControl4Axis>();
         root.addComponent<play::CheckPointHandle>().VictoryPlanePrefab = victory;
 
-        auto& exhaust = addExhaust(root, false);
+        auto& exhaust = addExhaust(root, false, smoke);
         root.addComponent<flight::PlaneExhaustControl>().ExhuastParticle = &exhaust;
 
         auto& hum = root.addComponent<eng::AudioSource>();
         hum.clip = sounds.engine;
         hum.playOnAwake = false;
         hum.setLoop(true);
-        root.addComponent<EngineSound>();
+        root.addComponent<flight::EngineSound>();
 
         // Boarding: the folding ladder on the left behind the wing, the
         // spot at its foot, the camera watching it, and the follow camera.
@@ -219,13 +226,13 @@ eng::TemplateRef makePlayerPlane(const PlaneLook& look, const PlaneSounds& sound
     });
 }
 
-eng::TemplateRef makeAiPlane(const PlaneLook& look) {
-    auto assets = std::make_shared<LookAssets>(makeAssets(look));
-    return eng::makeTemplate(look.name, [assets](eng::SceneObject& root) {
+eng::TemplateRef makeAiPlane(const PlaneData& plane) {
+    auto assets = std::make_shared<LookAssets>(makeAssets(plane.look));
+    return eng::makeTemplate(plane.look.name, [assets, plane](eng::SceneObject& root) {
         root.setTag("AIPlane");
         addModel(root, *assets);
-        addPhysics(root, PlanePhysics::kAiDrag);
-        root.addComponent<flight::AeroplaneController>().m_MaxEnginePower = PlanePhysics::kAiEnginePower;
+        addPhysics(root, plane);
+        applyTuning(root.addComponent<flight::AeroplaneController>(), plane.tuning);
         addAiSteering(root);
         setLayerRecursive(root, eng::kIgnoreRaycastLayer);
     });

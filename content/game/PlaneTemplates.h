@@ -2,9 +2,9 @@
 // The plane object templates: the player's planes (one per garage look), the
 // victory plane shown after the finish, and the AI opponents.
 //
-// Physical set-up (the same for every plane; the reference set-up for the
-// default flight tuning): rigid body mass 1, linear drag 0.15, angular drag
-// 0.5; solid box colliders on the plane's own object (fuselage 0.6 x 0.6 x
+// Physical set-up: the rigid body's mass and drags and the flight model's
+// tuning come from the plane's data (planes/garage.json, planes/ai.json);
+// the rest is the same for every plane: solid box colliders on the plane's own object (fuselage 0.6 x 0.6 x
 // 4, wing 6 x 0.1 x 1, tailplane 2 x 0.1 x 0.6 at z -1.8, fin 0.1 x 0.8 x
 // 0.6 at (0, 0.5, -1.8)); three wheel colliders under the child "Wheels" (a
 // nose wheel at (0, -0.55, 1.4), main wheels at (+-1, -0.55, -0.4); radius
@@ -14,10 +14,12 @@
 // ignore-ray-cast layer, so no ray cast (the flight model's altitude ray
 // included) ever stops on a plane.
 //
-// The AI planes get a lower linear drag (kAiDrag): the AI manager hands them
-// an engine power of only 15..19, and with the player's drag of 0.15 that
-// tops out below lift-off speed; with 0.06 they reach about 100..115 units/s,
-// below the player's 138 at full throttle.
+// The AI planes' data give them a lower linear drag: the AI manager hands
+// them an engine power of only 15..19, and with the player's drag of 0.15
+// that tops out below lift-off speed; with 0.06 they reach about 100..115
+// units/s, below the player's 138 at full throttle. The angular drag of 0.2
+// is a ceiling: Move sets angular drag to it x forward speed, and above
+// 1 / (0.02 x top speed) it would cancel every rotation at speed.
 #include "content/game/PlaneModels.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ObjectTemplate.h"
@@ -25,6 +27,11 @@
 namespace eng {
 class SceneObject;
 }
+
+namespace content {
+class ContentLibrary;
+struct PlaneData;
+}  // namespace content
 
 namespace content::game {
 
@@ -37,16 +44,6 @@ inline constexpr const char* kExhaustName = "Exhaust";
 inline constexpr const char* kPropellerName = "Propeller";
 inline constexpr const char* kWheelsName = "Wheels";
 
-struct PlanePhysics {
-    static constexpr float kMass = 1.0f;
-    static constexpr float kDrag = 0.15f;
-    // Move sets angular drag to this × forward speed; above 1 / (0.02 × top speed)
-    // it would cancel every rotation at speed, so the plane could not steer.
-    static constexpr float kAngularDrag = 0.2f;
-    static constexpr float kAiDrag = 0.06f;
-    static constexpr float kAiEnginePower = 17.0f;  // until the AI manager sets its own
-};
-
 struct PlaneSounds {
     eng::ClipRef engine;  // a looping hum (may be null)
 };
@@ -55,13 +52,13 @@ struct PlaneSounds {
 // handling with the victory plane, boarding (stairs, stair position, boarding
 // camera, follow camera), the "Plane" trigger volume the pilot walks into,
 // the exhaust and the engine sound.
-eng::TemplateRef makePlayerPlane(const PlaneLook& look, const PlaneSounds& sounds);
+eng::TemplateRef makePlayerPlane(const PlaneData& plane, const PlaneSounds& sounds, const ContentLibrary& library);
 // The plane that takes the player's place after the finish: the look with a
 // spinning propeller, no physics and no controls; its animator flies it on
 // (straight ahead, gently climbing) unless a landing cart carries it.
-eng::TemplateRef makeVictoryPlane(const PlaneLook& look);
+eng::TemplateRef makeVictoryPlane(const PlaneLook& look, const ContentLibrary& library);
 // An AI opponent, tagged "AIPlane".
-eng::TemplateRef makeAiPlane(const PlaneLook& look);
+eng::TemplateRef makeAiPlane(const PlaneData& plane);
 
 // Adds the AI steering to an AI plane's root (called by makeAiPlane).
 void addAiSteering(eng::SceneObject& plane);

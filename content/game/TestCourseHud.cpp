@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "content/game/Animations.h"
-#include "content/game/BrakeButton.h"
-#include "content/game/CompassTape.h"
+#include "content/ContentLibrary.h"
+#include "flight/BrakeButton.h"
+#include "flight/CompassTape.h"
 #include "content/game/ContentArt.h"
-#include "content/game/InstrumentStrip.h"
-#include "content/game/ThrottleControl.h"
-#include "content/game/TutorialPages.h"
+#include "flight/InstrumentStrip.h"
+#include "flight/ThrottleControl.h"
+#include "play/TutorialPages.h"
 #include "content/game/UiMotion.h"
-#include "content/game/WinPanelContent.h"
+#include "play/WinPanelContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiBuilder.h"
@@ -42,6 +42,9 @@ Color withAlpha(Color c, float a) { return Color{c.r, c.g, c.b, a}; }
 
 struct Builder {
     const ui::UiTheme& t;
+    const ContentLibrary& lib;
+
+    const std::string& text(const std::string& key) const { return lib.hudText(key); }
 
     ui::Text& label(SceneObject& parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 box,
                     float size, bool bold = false, ui::TextAlign align = ui::TextAlign::Center) const {
@@ -92,11 +95,11 @@ SceneObject& buildInstruments(const Builder& b, SceneObject& hud, flight::PlaneI
     // Speed, top left.
     ui::Image& speedPanel = b.panel(group, "Speed Panel", kTopLeft, {40.0f, -36.0f}, {390.0f, 104.0f});
     speedPanel.color = withAlpha(b.t.panel, 0.82f);
-    info.Speed = &b.label(speedPanel.object(), "Speed", "Km/h : 0", kCentre, {0.0f, 0.0f}, {370.0f, 90.0f}, 48.0f, true);
+    info.Speed = &b.label(speedPanel.object(), "Speed", b.text("speed"), kCentre, {0.0f, 0.0f}, {370.0f, 90.0f}, 48.0f, true);
 
     // The compass tape, top centre.
     ui::RectLayout& compassRect = ui::makeElement(group, "Compass", kTop, {0.0f, -36.0f}, {480.0f, 96.0f});
-    auto& compass = compassRect.object().addComponent<CompassTape>();
+    auto& compass = compassRect.object().addComponent<flight::CompassTape>();
     const struct {
         const char* text;
         float bearing;
@@ -116,7 +119,7 @@ SceneObject& buildInstruments(const Builder& b, SceneObject& hud, flight::PlaneI
         ui::Image& p = b.panel(group, name, kTop, {x, -36.0f}, {260.0f, 150.0f});
         p.color = withAlpha(b.t.panel, 0.82f);
         ui::RectLayout& stripRect = ui::makeElement(p.object(), name + " Strip", {0.0f, 0.5f}, {18.0f, 0.0f}, {56.0f, 124.0f});
-        auto& strip = stripRect.object().addComponent<InstrumentStrip>();
+        auto& strip = stripRect.object().addComponent<flight::InstrumentStrip>();
         strip.texture = std::move(ladder);
         strip.uvRect = {0.0f, 0.0f, 1.0f, 0.5f};  // 25 units (degrees) of the ladder in view
         strip.color = tint;
@@ -129,8 +132,8 @@ SceneObject& buildInstruments(const Builder& b, SceneObject& hud, flight::PlaneI
                                   ui::TextAlign::Right);
         return {&value, &strip};
     };
-    auto [altitude, altitudeStrip] = gauge("Altitude", "ALT", -390.0f, ContentArt::altitudeLadder(), Color{1, 1, 1, 0.95f});
-    auto [bank, bankStrip] = gauge("Bank", "BANK", 390.0f, ContentArt::bankLadder(), Color{0.55f, 0.9f, 1.0f, 0.95f});
+    auto [altitude, altitudeStrip] = gauge("Altitude", b.text("altitude"), -390.0f, ContentArt::altitudeLadder(), Color{1, 1, 1, 0.95f});
+    auto [bank, bankStrip] = gauge("Bank", b.text("bank"), 390.0f, ContentArt::bankLadder(), Color{0.55f, 0.9f, 1.0f, 0.95f});
     info.Altitude = altitude;
     info.AltitudeLines = altitudeStrip;
     info.Roll = bank;
@@ -140,8 +143,8 @@ SceneObject& buildInstruments(const Builder& b, SceneObject& hud, flight::PlaneI
 
 SceneObject& buildThrottle(const Builder& b, SceneObject& hud) {
     ui::RectLayout& r = ui::makeElement(hud, kThrottleName, kBottomRight, {-80.0f, 80.0f}, {150.0f, 470.0f});
-    r.object().addComponent<ThrottleControl>();
-    b.label(r.object(), "Caption", "THROTTLE", kTop, {0.0f, 62.0f}, {260.0f, 54.0f}, 36.0f, true);
+    r.object().addComponent<flight::ThrottleControl>();
+    b.label(r.object(), "Caption", b.text("throttle"), kTop, {0.0f, 62.0f}, {260.0f, 54.0f}, 36.0f, true);
     b.label(r.object(), "More", "+", {0.0f, 1.0f}, {-48.0f, -6.0f}, {44.0f, 60.0f}, 54.0f, true);
     b.label(r.object(), "Less", "\u2212", {0.0f, 0.0f}, {-48.0f, 6.0f}, {44.0f, 60.0f}, 54.0f, true);
     return r.object();
@@ -161,9 +164,9 @@ SceneObject& buildBrake(const Builder& b, SceneObject& hud) {
     img.shadowBlur = b.t.shadowBlur;
     img.shadowColor = b.t.shadow;
     img.gloss = true;
-    o.addComponent<BrakeButton>();
-    b.label(o, "Label", "BRAKE", kCentre, {0.0f, 0.0f}, {180.0f, 80.0f}, 42.0f, true);
-    b.label(o, "Key Hint", "SPACE", kBottom, {0.0f, -44.0f}, {200.0f, 40.0f}, 26.0f, true).color = withAlpha(b.t.text, 0.75f);
+    o.addComponent<flight::BrakeButton>();
+    b.label(o, "Label", b.text("brake"), kCentre, {0.0f, 0.0f}, {180.0f, 80.0f}, 42.0f, true);
+    b.label(o, "Key Hint", b.text("brakeKey"), kBottom, {0.0f, -44.0f}, {200.0f, 40.0f}, 26.0f, true).color = withAlpha(b.t.text, 0.75f);
     return o;
 }
 
@@ -174,7 +177,7 @@ eng::Animator& buildCheckPointBanner(const Builder& b, SceneObject& hud) {
     ui::Image& art = b.panel(banner, "Art", kCentre, {0.0f, 90.0f}, {860.0f, 150.0f});
     art.color = b.t.gold;
     art.gloss = true;
-    ui::Text& text = b.label(art.object(), "Text", "CHECK POINT!", kCentre, {0.0f, 0.0f}, {640.0f, 130.0f}, 74.0f, true);
+    ui::Text& text = b.label(art.object(), "Text", b.text("checkPoint"), kCentre, {0.0f, 0.0f}, {640.0f, 130.0f}, 74.0f, true);
     text.color = Color{1, 1, 1, 1};
     text.outlineWidth = 5.0f;
     for (float side : {-1.0f, 1.0f})
@@ -183,7 +186,7 @@ eng::Animator& buildCheckPointBanner(const Builder& b, SceneObject& hud) {
     auto& motion = banner.addComponent<UiMotion>();
     motion.target = art.layout();
     auto& animator = banner.addComponent<eng::Animator>();
-    animator.setController(Animations::checkPointBanner());
+    animator.setController(b.lib.controller("check-point-banner"));
     banner.placement().setLocalScale({0.0f, 0.0f, 1.0f});
     art.object().setActive(false);
     return animator;
@@ -193,35 +196,20 @@ SceneObject& buildBoundaryWarning(const Builder& b, SceneObject& hud) {
     ui::Image& p = b.panel(hud, "Boundary Warning", kCentre, {0.0f, -60.0f}, {1040.0f, 140.0f});
     p.color = withAlpha(b.t.danger, 0.95f);
     p.gloss = true;
-    b.label(p.object(), "Text", "OUT OF BOUNDS!  TURN BACK", kCentre, {0.0f, 0.0f}, {1000.0f, 120.0f}, 62.0f, true);
+    b.label(p.object(), "Text", b.text("boundaryWarning"), kCentre, {0.0f, 0.0f}, {1000.0f, 120.0f}, 62.0f, true);
     return p.object();
 }
 
-struct TutorialPage {
-    const char* text;
-    bool next;
-    int pointAt;  // 0: nothing, 1: walk joystick, 2: enter-plane button, 3: throttle
-};
-
 SceneObject& buildTutorial(const Builder& b, SceneObject& hud, play::HUDHandle& handle) {
-    const TutorialPage pages[kTutorialPages] = {
-        {"Drag anywhere on the screen to look around.", false, 0},
-        {"Use the joystick to walk.", false, 1},
-        {"Walk to your plane.", false, 0},
-        {"Press ENTER PLANE to climb aboard.", false, 2},
-        {"Boarding...", false, 0},
-        {"Throttle up to take off. Pull the joystick down to climb.", true, 3},
-        {"Fly through every green ring, then the finish gate!", true, 0},
-        {"You're ready. Good luck!", false, 0},
-    };
+    const std::vector<TutorialPageText>& pages = b.lib.tutorialPages();
     SceneObject& overlay = b.group(hud, kTutorialName);
     auto& animator = overlay.addComponent<eng::Animator>();
-    animator.setController(Animations::tutorial(kTutorialPages));
-    auto& shower = overlay.addComponent<TutorialPages>();
+    animator.setController(b.lib.controller("tutorial"));
+    auto& shower = overlay.addComponent<play::TutorialPages>();
     auto chevron = ContentArt::chevron();
-    for (int i = 0; i < kTutorialPages; ++i) {
-        const TutorialPage& page = pages[i];
-        SceneObject& pageObject = b.group(overlay, TutorialPages::stateName(i));
+    for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
+        const TutorialPageText& page = pages[static_cast<std::size_t>(i)];
+        SceneObject& pageObject = b.group(overlay, play::TutorialPages::stateName(i));
         ui::Image& card = b.panel(pageObject, "Card", kTop, {0.0f, -196.0f}, {1040.0f, 176.0f});
         ui::Image& badge = b.image(card.object(), "Step", nullptr, b.t.secondary, {0.0f, 0.5f}, {26.0f, 0.0f}, {104.0f, 104.0f});
         badge.cornerRadius = 52.0f;
@@ -229,12 +217,12 @@ SceneObject& buildTutorial(const Builder& b, SceneObject& hud, play::HUDHandle& 
         badge.outlineWidth = 4.0f;
         badge.outlineColor = Color{1, 1, 1, 0.95f};
         b.label(badge.object(), "Number", std::to_string(std::min(i + 1, 7)), kCentre, {0.0f, 0.0f}, {100.0f, 100.0f}, 56.0f, true);
-        const float textWidth = page.next ? 660.0f : 860.0f;
+        const float textWidth = page.nextButton ? 660.0f : 860.0f;
         ui::Text& text = b.label(card.object(), "Text", page.text, {0.0f, 0.5f}, {150.0f, 0.0f}, {textWidth, 160.0f}, 40.0f, true,
                                  ui::TextAlign::Left);
         text.wrap = true;
-        if (page.next) {
-            ui::Button& next = b.button(card.object(), kNextButtonName, "NEXT", {1.0f, 0.5f}, {-24.0f, 0.0f}, {200.0f, 104.0f},
+        if (page.nextButton) {
+            ui::Button& next = b.button(card.object(), kNextButtonName, b.text("next"), {1.0f, 0.5f}, {-24.0f, 0.0f}, {200.0f, 104.0f},
                                         ui::ButtonStyle::Success, 44.0f);
             next.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::TutorialNextButton));
         }
@@ -257,8 +245,8 @@ SceneObject& buildPausePanel(const Builder& b, SceneObject& hud, play::HUDHandle
     SceneObject& pause = b.group(hud, "Pause Panel");
     pause.addComponent<ui::Image>().color = Color{0.0f, 0.02f, 0.08f, 0.55f};  // dims the game and takes its touches
     ui::Image& p = b.panel(pause, "Panel", kCentre, {0.0f, 0.0f}, {760.0f, 470.0f});
-    b.label(p.object(), "Title", "PAUSED", kTop, {0.0f, -50.0f}, {700.0f, 110.0f}, b.t.titleSize, true);
-    ui::Button& resume = b.button(p.object(), kResumeButtonName, "RESUME", kBottom, {0.0f, 70.0f}, {420.0f, 136.0f},
+    b.label(p.object(), "Title", b.text("paused"), kTop, {0.0f, -50.0f}, {700.0f, 110.0f}, b.t.titleSize, true);
+    ui::Button& resume = b.button(p.object(), kResumeButtonName, b.text("resume"), kBottom, {0.0f, 70.0f}, {420.0f, 136.0f},
                                   ui::ButtonStyle::Success, 56.0f);
     resume.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::Resume));
     return pause;
@@ -276,13 +264,14 @@ SceneObject& buildResultPanel(const Builder& b, SceneObject& hud, const std::str
 
 }  // namespace
 
-play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme) {
-    const Builder b{theme};
+play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme, const ContentLibrary& library,
+                                    const LevelData& level) {
+    const Builder b{theme, library};
     ui::Canvas& canvas = ui::makeCanvas(scene, kHudName, 10);
     SceneObject& hud = canvas.object();
     auto& handle = hud.addComponent<play::HUDHandle>();
     auto& info = hud.addComponent<flight::PlaneInfoHud>();
-    auto& winSwitch = hud.addComponent<WinPanelContent>();
+    auto& winSwitch = hud.addComponent<play::WinPanelContent>();
 
     // Drawn first, so every control drawn after it takes its own presses.
     SceneObject& lookArea = buildLookArea(b, hud);
@@ -295,11 +284,11 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme)
     SceneObject& brake = buildBrake(b, hud);
     SceneObject& instruments = buildInstruments(b, hud, info);
 
-    ui::Button& enter = b.button(hud, kEnterPlaneButtonName, "ENTER PLANE", kBottomRight, {-110.0f, 150.0f}, {470.0f, 150.0f},
+    ui::Button& enter = b.button(hud, kEnterPlaneButtonName, b.text("enterPlane"), kBottomRight, {-110.0f, 150.0f}, {470.0f, 150.0f},
                                  ui::ButtonStyle::Success, 54.0f);
     enter.object().setActive(false);
 
-    ui::Button& pauseButton = b.button(hud, kPauseButtonName, "II", kTopRight, {-36.0f, -36.0f}, {120.0f, 120.0f},
+    ui::Button& pauseButton = b.button(hud, kPauseButtonName, b.text("pause"), kTopRight, {-36.0f, -36.0f}, {120.0f, 120.0f},
                                        ui::ButtonStyle::Secondary, 52.0f);
     pauseButton.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::Pause));
 
@@ -309,9 +298,9 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme)
     SceneObject& pausePanel = buildPausePanel(b, hud, handle);
 
     // The two win panels and the rewards they share, then the loss panel.
-    SceneObject& victory = buildResultPanel(b, hud, "Victory Panel", "LEVEL COMPLETE!", theme.success, {1000.0f, 720.0f});
-    SceneObject& won = buildResultPanel(b, hud, "Won Panel", "VICTORY!", theme.secondary, {1000.0f, 720.0f});
-    ui::Button& tryPlane = b.button(won, "Try Plane Button", "TRY A NEW PLANE", kBottom, {0.0f, -84.0f}, {560.0f, 120.0f},
+    SceneObject& victory = buildResultPanel(b, hud, "Victory Panel", b.text("victoryTitle"), theme.success, {1000.0f, 720.0f});
+    SceneObject& won = buildResultPanel(b, hud, "Won Panel", b.text("wonTitle"), theme.secondary, {1000.0f, 720.0f});
+    ui::Button& tryPlane = b.button(won, "Try Plane Button", b.text("tryPlane"), kBottom, {0.0f, -84.0f}, {560.0f, 120.0f},
                                     ui::ButtonStyle::Secondary, 46.0f);
     SceneObject& rewards = b.group(hud, "Win Rewards");
     const struct {
@@ -332,38 +321,38 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme)
     b.image(rewards, "Coin", ContentArt::coin(), theme.gold, kCentre, {-150.0f, -45.0f}, {96.0f, 96.0f});
     ui::Text& coins = b.label(rewards, "Win Coins", "0", kCentre, {60.0f, -45.0f}, {300.0f, 110.0f}, 84.0f, true, ui::TextAlign::Left);
     coins.color = theme.gold;
-    ui::Button& doubleCoin = b.button(rewards, "Double Coin Button", "DOUBLE COINS", kCentre, {0.0f, -215.0f}, {560.0f, 136.0f},
+    ui::Button& doubleCoin = b.button(rewards, "Double Coin Button", b.text("doubleCoins"), kCentre, {0.0f, -215.0f}, {560.0f, 136.0f},
                                       ui::ButtonStyle::Success, 52.0f);
     ui::Image& adTag = b.image(doubleCoin.object(), "Ad Tag", nullptr, theme.gold, {1.0f, 1.0f}, {18.0f, 22.0f}, {84.0f, 52.0f});
     adTag.cornerRadius = 16.0f;
     adTag.preserveAspect = false;
-    b.label(adTag.object(), "Text", "AD", kCentre, {0.0f, 0.0f}, {80.0f, 50.0f}, 32.0f, true);
+    b.label(adTag.object(), "Text", b.text("adTag"), kCentre, {0.0f, 0.0f}, {80.0f, 50.0f}, 32.0f, true);
     winSwitch.panels = {&victory, &won};
     winSwitch.content = &rewards;
 
-    SceneObject& failed = buildResultPanel(b, hud, "Failed Panel", "LEVEL FAILED", theme.danger, {920.0f, 560.0f});
-    b.label(failed, "Message", "An AI plane got there first, or your plane crashed. Have another go!", kCentre, {0.0f, -30.0f},
+    SceneObject& failed = buildResultPanel(b, hud, "Failed Panel", b.text("failedTitle"), theme.danger, {920.0f, 560.0f});
+    b.label(failed, "Message", b.text("failedMessage"), kCentre, {0.0f, -30.0f},
             {780.0f, 200.0f}, 46.0f, true).wrap = true;
 
     ui::Image& nitro = b.panel(hud, "Nitro Panel", kCentre, {0.0f, 0.0f}, {920.0f, 600.0f});
     ui::Image& nitroRibbon = b.panel(nitro.object(), "Ribbon", kTop, {0.0f, 54.0f}, {780.0f, 132.0f});
     nitroRibbon.color = theme.primary;
     nitroRibbon.gloss = true;
-    b.label(nitroRibbon.object(), "Title", "NITRO BOOST!", kCentre, {0.0f, 0.0f}, {760.0f, 120.0f}, 76.0f, true);
-    b.label(nitro.object(), "Message", "Watch a short ad and take a free nitro charge into this race.", kCentre, {0.0f, 30.0f},
+    b.label(nitroRibbon.object(), "Title", b.text("nitroTitle"), kCentre, {0.0f, 0.0f}, {760.0f, 120.0f}, 76.0f, true);
+    b.label(nitro.object(), "Message", b.text("nitroMessage"), kCentre, {0.0f, 30.0f},
             {800.0f, 200.0f}, 46.0f, true).wrap = true;
-    ui::Button& watch = b.button(nitro.object(), "Watch Ad Button", "WATCH AD", kBottom, {-200.0f, 60.0f}, {360.0f, 130.0f},
+    ui::Button& watch = b.button(nitro.object(), "Watch Ad Button", b.text("watchAd"), kBottom, {-200.0f, 60.0f}, {360.0f, 130.0f},
                                  ui::ButtonStyle::Success, 50.0f);
-    ui::Button& noThanks = b.button(nitro.object(), "No Thanks Button", "NO THANKS", kBottom, {200.0f, 60.0f}, {360.0f, 130.0f},
+    ui::Button& noThanks = b.button(nitro.object(), "No Thanks Button", b.text("noThanks"), kBottom, {200.0f, 60.0f}, {360.0f, 130.0f},
                                     ui::ButtonStyle::Danger, 50.0f);
 
     // Last, so it is on top of everything while it waits for the tap.
-    ui::Button& tap = b.button(hud, kTapButtonName, "TAP TO CONTINUE", kCentre, {0.0f, -190.0f}, {860.0f, 190.0f},
+    ui::Button& tap = b.button(hud, kTapButtonName, b.text("tapToContinue"), kCentre, {0.0f, -190.0f}, {860.0f, 190.0f},
                                ui::ButtonStyle::Primary, 68.0f);
     ui::Image& titlePlate = b.panel(tap.object(), "Title Plate", kTop, {0.0f, 520.0f}, {1280.0f, 300.0f});
     titlePlate.color = withAlpha(theme.panel, 0.8f);
-    b.label(titlePlate.object(), "Title", "TEST COURSE", kTop, {0.0f, -24.0f}, {1200.0f, 150.0f}, 118.0f, true).color = theme.gold;
-    b.label(titlePlate.object(), "Subtitle", "Walk to your plane, take off and fly through all 6 rings before the AI planes do!",
+    b.label(titlePlate.object(), "Title", level.hud.title, kTop, {0.0f, -24.0f}, {1200.0f, 150.0f}, 118.0f, true).color = theme.gold;
+    b.label(titlePlate.object(), "Subtitle", level.hud.subtitle,
             kBottom, {0.0f, 28.0f}, {1180.0f, 120.0f}, 44.0f, true)
         .wrap = true;
 

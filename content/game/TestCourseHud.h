@@ -30,6 +30,11 @@ namespace play {
 class HUDHandle;
 }
 
+namespace content {
+class ContentLibrary;
+struct LevelData;
+}
+
 namespace content::game {
 
 inline constexpr const char* kHudName = "HUD";
@@ -46,8 +51,10 @@ inline constexpr const char* kTutorialName = "Tutorial";
 inline constexpr const char* kNextButtonName = "Next Button";
 inline constexpr const char* kCheckPointBannerName = "Check Point Banner";
 inline constexpr const char* kInstrumentsName = "Instruments";
-inline constexpr int kTutorialPages = 8;
 
-play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const eng::ui::UiTheme& theme);
+// The texts come from the content library (texts/hud.json, texts/tutorial.json),
+// the title and subtitle from the level played.
+play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const eng::ui::UiTheme& theme, const ContentLibrary& library,
+                                    const LevelData& level);
 
 }  // namespace content::game

@@ -1,9 +1,14 @@
 #include "engine/anim/AnimatorController.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <initializer_list>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
+
+#include "engine/data/DataDocument.h"
 
 namespace eng {
 
@@ -11,9 +16,13 @@ namespace {
 
 using nlohmann::json;
 
+[[noreturn]] void fail(const std::string& file, const std::string& controller, const std::string& where, const std::string& what) {
+    throw AnimatorControllerError(file, where, (file.empty() ? "" : file + ": ") + "animator controller '" + controller + "': " +
+                                                   (where.empty() ? "" : where + ": ") + what);
+}
+
 [[noreturn]] void fail(const std::string& controller, const std::string& where, const std::string& what) {
-    throw AnimatorControllerError("animator controller '" + controller + "': " + (where.empty() ? "" : where + ": ") +
-                                  what);
+    fail("", controller, where, what);
 }
 
 const char* typeName(ParameterType t) {
@@ -29,6 +38,8 @@ const char* typeName(ParameterType t) {
 // Reads one JSON document into a controller, naming the place of each fault.
 class Reader {
 public:
+    explicit Reader(std::string file) : file_(std::move(file)) {}
+
     AnimatorController read(const json& root) {
         if (!root.is_object()) fail("", "the document is not a JSON object");
         if (root.contains("name") && root["name"].is_string()) name_ = root["name"].get<std::string>();
@@ -36,15 +47,15 @@ public:
         AnimatorController c;
         c.name = text(root, "", "name");
         if (c.name.empty()) fail("name", "must not be empty");
-        for (const auto& [i, p] : items(root, "", "parameters", false)) c.parameters.push_back(parameter(p, at("parameters", i)));
+        for (const auto& [i, p] : items(root, "", "parameters", false)) c.parameters.push_back(parameter(*p, at("parameters", i)));
         for (const auto& [i, clip] : items(root, "", "clips", false))
-            c.clips.push_back(std::make_shared<const AnimationClip>(readClip(clip, at("clips", i))));
-        for (const auto& [i, layer] : items(root, "", "layers", true)) c.layers.push_back(readLayer(layer, at("layers", i)));
+            c.clips.push_back(std::make_shared<const AnimationClip>(readClip(*clip, at("clips", i))));
+        for (const auto& [i, layer] : items(root, "", "layers", true)) c.layers.push_back(readLayer(*layer, at("layers", i)));
         return c;
     }
 
 private:
-    [[noreturn]] void fail(const std::string& where, const std::string& what) const { eng::fail(name_, where, what); }
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const { eng::fail(file_, name_, where, what); }
 
     static std::string at(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
     static std::string join(const std::string& where, const std::string& key) {
@@ -76,9 +87,14 @@ private:
             if (required) fail(join(where, key), "missing");
             return fallback;
         }
-        const json& v = o[key];
-        if (!v.is_number()) fail(join(where, key), "must be a number");
-        return v.get<float>();
+        return toFloat(o[key], join(where, key));
+    }
+
+    float toFloat(const json& v, const std::string& where) const {
+        if (!v.is_number()) fail(where, "must be a number");
+        const double d = v.get<double>();
+        if (!(std::fabs(d) <= FLT_MAX)) fail(where, "the number is out of range");
+        return static_cast<float>(d);
     }
 
     bool flag(const json& o, const std::string& where, const char* key, bool fallback) const {
@@ -91,19 +107,21 @@ private:
     Vec3 vec3(const json& v, const std::string& where) const {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             fail(where, "must be three numbers");
-        return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        return Vec3(toFloat(v[0], where), toFloat(v[1], where), toFloat(v[2], where));
     }
 
-    std::vector<std::pair<std::size_t, json>> items(const json& o, const std::string& where, const char* key,
-                                                    bool required) const {
-        std::vector<std::pair<std::size_t, json>> out;
+    // The elements by reference: copying a subtree per element would copy
+    // (and recurse through) everything below it.
+    std::vector<std::pair<std::size_t, const json*>> items(const json& o, const std::string& where, const char* key,
+                                                           bool required) const {
+        std::vector<std::pair<std::size_t, const json*>> out;
         if (!o.contains(key)) {
             if (required) fail(join(where, key), "missing");
             return out;
         }
         const json& v = o[key];
         if (!v.is_array()) fail(join(where, key), "must be a list");
-        for (std::size_t i = 0; i < v.size(); ++i) out.emplace_back(i, v[i]);
+        for (std::size_t i = 0; i < v.size(); ++i) out.emplace_back(i, &v[i]);
         return out;
     }
 
@@ -134,12 +152,14 @@ private:
         const std::string dw = join(where, "default");
         switch (out.type) {
             case ParameterType::Float:
-                if (!d.is_number()) fail(dw, "must be a number");
-                out.defaultFloat = d.get<float>();
+                out.defaultFloat = toFloat(d, dw);
                 break;
             case ParameterType::Int:
                 if (!d.is_number_integer()) fail(dw, "must be a whole number");
-                out.defaultInt = d.get<int>();
+                if (d.is_number_unsigned() ? d.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)
+                                           : (d.get<std::int64_t>() < INT_MIN || d.get<std::int64_t>() > INT_MAX))
+                    fail(dw, "the number is out of range");
+                out.defaultInt = static_cast<int>(d.get<std::int64_t>());
                 break;
             case ParameterType::Bool:
                 if (!d.is_boolean()) fail(dw, "must be true or false");
@@ -156,7 +176,8 @@ private:
         clip.name = text(c, where, "name");
         clip.length = number(c, where, "length", 0.0f, true);
         clip.loop = flag(c, where, "loop", false);
-        for (const auto& [i, curve] : items(c, where, "curves", false)) {
+        for (const auto& [i, curvePtr] : items(c, where, "curves", false)) {
+            const json& curve = *curvePtr;
             const std::string cw = join(where, at("curves", i));
             allowOnly(curve, cw, {"path", "property", "interpolation", "keys"});
             AnimationCurve out;
@@ -168,14 +189,16 @@ private:
             out.interpolation = choice<Interpolation>(
                 curve, cw, "interpolation", {{"linear", Interpolation::Linear}, {"smooth", Interpolation::Smooth}},
                 Interpolation::Linear);
-            for (const auto& [k, key] : items(curve, cw, "keys", true)) {
+            for (const auto& [k, keyPtr] : items(curve, cw, "keys", true)) {
+                const json& key = *keyPtr;
                 const std::string kw = join(cw, at("keys", k));
                 allowOnly(key, kw, {"time", "value"});
                 out.keys.push_back({number(key, kw, "time", 0.0f, true), vec3(field(key, kw, "value"), join(kw, "value"))});
             }
             clip.curves.push_back(std::move(out));
         }
-        for (const auto& [i, e] : items(c, where, "events", false)) {
+        for (const auto& [i, eventPtr] : items(c, where, "events", false)) {
+            const json& e = *eventPtr;
             const std::string ew = join(where, at("events", i));
             allowOnly(e, ew, {"time", "name"});
             clip.events.push_back({number(e, ew, "time", 0.0f, true), text(e, ew, "name")});
@@ -187,7 +210,8 @@ private:
         allowOnly(l, where, {"name", "defaultState", "states", "transitions"});
         AnimatorLayer layer;
         layer.name = text(l, where, "name");
-        for (const auto& [i, s] : items(l, where, "states", true)) {
+        for (const auto& [i, statePtr] : items(l, where, "states", true)) {
+            const json& s = *statePtr;
             const std::string sw = join(where, at("states", i));
             allowOnly(s, sw, {"name", "clip", "speed"});
             AnimatorState state;
@@ -206,7 +230,8 @@ private:
         };
         if (l.contains("defaultState"))
             layer.defaultState = stateOf(text(l, where, "defaultState"), join(where, "defaultState"));
-        for (const auto& [i, t] : items(l, where, "transitions", false)) {
+        for (const auto& [i, transitionPtr] : items(l, where, "transitions", false)) {
+            const json& t = *transitionPtr;
             const std::string tw = join(where, at("transitions", i));
             allowOnly(t, tw, {"from", "to", "conditions", "exitTime", "duration", "canTransitionToSelf"});
             AnimatorTransition tr;
@@ -217,7 +242,8 @@ private:
             tr.exitTime = number(t, tw, "exitTime", 1.0f);
             tr.duration = number(t, tw, "duration", 0.0f);
             tr.canTransitionToSelf = flag(t, tw, "canTransitionToSelf", false);
-            for (const auto& [k, c] : items(t, tw, "conditions", false)) {
+            for (const auto& [k, conditionPtr] : items(t, tw, "conditions", false)) {
+                const json& c = *conditionPtr;
                 const std::string cw = join(tw, at("conditions", k));
                 allowOnly(c, cw, {"parameter", "mode", "threshold"});
                 AnimatorCondition cond;
@@ -237,8 +263,13 @@ private:
         return layer;
     }
 
+    std::string file_;
     std::string name_;
 };
+
+AnimatorControllerRef readDocument(const DataDocument& doc, const std::string& file) {
+    return AnimatorController::finish(Reader(file).read(doc.root().json()));
+}
 
 }  // namespace
 
@@ -261,13 +292,19 @@ AnimationClipRef AnimatorController::clip(std::string_view clipName) const {
 }
 
 AnimatorControllerRef AnimatorController::fromJson(std::string_view text) {
-    json root;
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw AnimatorControllerError(std::string("animator controller: not valid JSON: ") + e.what());
+        return readDocument(DataDocument::parse(text, "animator controller"), "");
+    } catch (const DataError& e) {
+        throw AnimatorControllerError(e.file(), e.place(), std::string("animator controller: not valid JSON: ") + e.what());
     }
-    return finish(Reader().read(root));
+}
+
+AnimatorControllerRef AnimatorController::fromFile(const std::filesystem::path& path, const std::string& shownName) {
+    try {
+        return readDocument(DataDocument::load(path, shownName), shownName);
+    } catch (const DataError& e) {
+        throw AnimatorControllerError(e.file(), e.place(), std::string("animator controller: not valid JSON: ") + e.what());
+    }
 }
 
 AnimatorControllerRef AnimatorController::finish(AnimatorController c) {

@@ -39,6 +39,9 @@
 // fit its parameter's type, keys out of order, a transition with neither a
 // condition nor an exit time — throws AnimatorControllerError naming the
 // controller and the place ("layers[0].transitions[1].to: no state 'Unfol'").
+// Text that is not JSON, numbers beyond a float, nesting deeper than the
+// data reader allows and oversized files are refused the same way.
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -51,7 +54,15 @@ namespace eng {
 
 class AnimatorControllerError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit AnimatorControllerError(const std::string& message) : std::runtime_error(message) {}
+    AnimatorControllerError(std::string file, std::string place, const std::string& message)
+        : std::runtime_error(message), file_(std::move(file)), place_(std::move(place)) {}
+
+    const std::string& file() const { return file_; }    // empty for text given directly
+    const std::string& place() const { return place_; }  // "layers[0].states[1].clip", or a line and column
+
+private:
+    std::string file_, place_;
 };
 
 enum class ParameterType { Float, Int, Bool, Trigger };
@@ -114,7 +125,11 @@ public:
     std::vector<AnimationClipRef> clips{};
     std::vector<AnimatorLayer> layers{};
 
+    // Both read through the safe data reader (engine/data): size, nesting
+    // and numbers are bounded, and every failure is an AnimatorControllerError.
     static AnimatorControllerRef fromJson(std::string_view text);
+    // A controller file; messages begin with `shownName`.
+    static AnimatorControllerRef fromFile(const std::filesystem::path& path, const std::string& shownName);
     // Checks a controller built in code the way fromJson checks data, links
     // states to clips and conditions to parameters, and shares it.
     static AnimatorControllerRef finish(AnimatorController controller);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/DataDocument.h"
 #include "engine/input/InputSystem.h"
 
 namespace eng {
@@ -134,12 +136,31 @@ void InputActionAsset::disableAll() {
 }
 
 InputActionAsset InputActionAsset::fromJson(std::string_view text, const InputSystem* input) {
-    json root;
+    std::optional<DataDocument> doc;
     try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+        doc = DataDocument::parse(text, "input action description");
+    } catch (const DataError& e) {
         fail(std::string("malformed input action description: ") + e.what());
     }
+    return read(doc->root().json(), input);
+}
+
+InputActionAsset InputActionAsset::fromFile(const std::filesystem::path& path, const std::string& shownName,
+                                            const InputSystem* input) {
+    std::optional<DataDocument> doc;
+    try {
+        doc = DataDocument::load(path, shownName);
+    } catch (const DataError& e) {
+        fail(std::string("malformed input action description: ") + e.what());
+    }
+    try {
+        return read(doc->root().json(), input);
+    } catch (const InputActionError& e) {
+        fail(shownName + ": " + e.what());
+    }
+}
+
+InputActionAsset InputActionAsset::read(const json& root, const InputSystem* input) {
     if (!root.is_object()) fail("malformed input action description: the top level must be an object");
 
     InputActionAsset asset;

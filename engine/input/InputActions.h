@@ -37,7 +37,9 @@
 // composite, part or device, a duplicate name or identifier, and looking up
 // a map or action that does not exist all throw InputActionError with a
 // message naming what is wrong.
+#include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -137,7 +139,11 @@ class InputActionAsset {
 public:
     // Parses the description; actions will read the devices of `input`
     // (null: they read zero). Throws InputActionError.
+    // Read through the safe data reader (engine/data): size, nesting and
+    // numbers are bounded and every failure is an InputActionError.
     static InputActionAsset fromJson(std::string_view json, const InputSystem* input);
+    // A description file; messages begin with `shownName`.
+    static InputActionAsset fromFile(const std::filesystem::path& path, const std::string& shownName, const InputSystem* input);
 
     const std::string& name() const { return name_; }
     // Throws InputActionError naming the asset and the map when absent.
@@ -150,6 +156,8 @@ public:
     void disableAll();
 
 private:
+    static InputActionAsset read(const nlohmann::json& root, const InputSystem* input);
+
     std::string name_;
     std::vector<std::unique_ptr<InputActionMap>> maps_;
 };

@@ -6,7 +6,8 @@
 
 #include "content/BuildList.h"
 #include "content/game/TestCourseHud.h"
-#include "content/game/TestCourseScene.h"
+#include "content/GameplaySceneBuilder.h"
+#include "engine/data/DataFolder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -38,7 +39,7 @@ eng::EngineConfig TestCourseFixture::makeConfig(bool windowed) {
     return config;
 }
 
-TestCourseFixture::TestCourseFixture(bool windowed) : engine(makeConfig(windowed)) {
+TestCourseFixture::TestCourseFixture(bool windowed, int level) : engine(makeConfig(windowed)) {
     if (windowed) {
         eng::WindowConfig wc;
         wc.width = 1280;
@@ -56,12 +57,20 @@ TestCourseFixture::TestCourseFixture(bool windowed) : engine(makeConfig(windowed
     ui = &engine.addSystem<eng::ui::UiSystem>(engine, *input);
     physics = &engine.addSystem<eng::PhysicsWorld>();
     engine.addSystem<eng::AudioSystem>(engine, eng::AudioSystem::Backend::Null);
-    play::GameManager::Level = 0;
-    engine.scenes().setBuildList(content::buildList());
-    engine.scenes().loadScene(game::kTestCourseSceneName);
+    play::GameManager::Level = level;
+    engine.addSystem<eng::DataFolder>(eng::DataFolder::sourceFolder());
+    engine.scenes().setBuildList(content::buildList(library()));
+    engine.scenes().loadScene("Test Course");
     step();  // the scene activates at the end of this step
     step();  // first frames
 }
+
+const std::shared_ptr<const ContentLibrary>& TestCourseFixture::library() {
+    static const std::shared_ptr<const ContentLibrary> shared = ContentLibrary::load(eng::DataFolder::sourceFolder());
+    return shared;
+}
+
+const LevelData& TestCourseFixture::levelData() { return library()->level("levels/test-course.json"); }
 
 TestCourseFixture::~TestCourseFixture() {
     // The statics outlive the engine; drop what this run bound to them.

@@ -5,8 +5,10 @@
 // with the walking joystick.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -36,7 +38,7 @@ protected:
     TestCourseFixture() : TestCourseFixture(false) {}
     // Windowed: a 1280 x 720 window and the renderer come first (as in the
     // game); without a display `windowError` says why and nothing is built.
-    explicit TestCourseFixture(bool windowed);
+    explicit TestCourseFixture(bool windowed, int level = 0);
     ~TestCourseFixture() override;
 
     void step(double seconds = kFrame) { engine.advance(seconds); }
@@ -68,6 +70,11 @@ protected:
     bool walkToPlane(double seconds = 20.0);
     // Presses the enter-plane button and waits for the flight phase.
     void boardThroughHud();
+
+    // The game's content folder, read once (the same files the game reads).
+    static const std::shared_ptr<const ContentLibrary>& library();
+    // The Test Course's level, as its file gives it.
+    static const LevelData& levelData();
 
     eng::Engine engine;
     eng::InputSystem* input = nullptr;

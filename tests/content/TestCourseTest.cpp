@@ -17,9 +17,9 @@
 #include "content/game/PlaneTemplates.h"
 #include "content/game/PropellerSpin.h"
 #include "content/game/TestCourseHud.h"
-#include "content/game/TestCourseScene.h"
-#include "content/game/ThrottleControl.h"
-#include "content/game/TutorialPages.h"
+#include "content/GameplaySceneBuilder.h"
+#include "flight/ThrottleControl.h"
+#include "play/TutorialPages.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/DollyCart.h"
@@ -53,7 +53,6 @@
 namespace content::test {
 namespace {
 
-using game::TestCourseSpawns;
 
 play::GameLevel& course(const eng::Scene& scene) {
     eng::SceneObject* o = scene.findWithTag("Level");
@@ -127,7 +126,7 @@ TEST_F(TestCourse, TheTapSpawnsThePilotThePlaneTheAiPlanesAndTheCourse) {
     EXPECT_TRUE(p->Player->isGrounded());
     EXPECT_TRUE(p->isGrounded);
     EXPECT_NEAR(p->placement().position().y, 0.0f, 0.05f);
-    EXPECT_LT(glm::length(p->placement().position() - TestCourseSpawns::kPilot), 0.2f);
+    EXPECT_LT(glm::length(p->placement().position() - levelData().pilotSpawn), 0.2f);
 
     // The selected plane, parked at the start of the runway.
     eng::SceneObject* pl = plane();
@@ -138,14 +137,14 @@ TEST_F(TestCourse, TheTapSpawnsThePilotThePlaneTheAiPlanesAndTheCourse) {
     EXPECT_TRUE(pl->getComponent<eng::RigidBody>()->isKinematic());
     ASSERT_TRUE(pl->findChild(game::kFollowCameraName));
     EXPECT_FALSE(pl->findChild(game::kFollowCameraName)->activeSelf());
-    EXPECT_LT(glm::length(pl->placement().position() - TestCourseSpawns::kPlane), 1e-3f);
+    EXPECT_LT(glm::length(pl->placement().position() - levelData().planeSpawn), 1e-3f);
 
     // Two AI planes at their spawn points.
     const auto ais = scene().findAllWithTag("AIPlane");
     ASSERT_EQ(ais.size(), 2u);
     for (std::size_t i = 0; i < ais.size(); ++i) {
         EXPECT_TRUE(ais[i]->getComponent<flight::AeroplaneAiControl>());
-        EXPECT_LT(glm::length(ais[i]->placement().position() - TestCourseSpawns::kAi[i]), 0.1f);
+        EXPECT_LT(glm::length(ais[i]->placement().position() - levelData().ai.spawns[i]), 0.1f);
     }
 
     // The course: six check points in flying order, then the finish as the
@@ -164,7 +163,7 @@ TEST_F(TestCourse, TheTapSpawnsThePilotThePlaneTheAiPlanesAndTheCourse) {
         const auto* trigger = cp->getComponent<eng::Collider>();
         ASSERT_TRUE(trigger);
         EXPECT_TRUE(trigger->isTrigger());
-        EXPECT_LT(glm::length(cp->placement().position() - game::testCourseLayout().checkPoints[i]), 1e-3f);
+        EXPECT_LT(glm::length(cp->placement().position() - levelData().course.checkPoints[i]), 1e-3f);
     }
     ASSERT_EQ(scene().findAllWithTag("Finish Point").size(), 1u);
     EXPECT_TRUE(level.HaveLandingTimeline);
@@ -174,7 +173,7 @@ TEST_F(TestCourse, TheTapSpawnsThePilotThePlaneTheAiPlanesAndTheCourse) {
     EXPECT_FALSE(level.DollyTrack->activeSelf());
     EXPECT_TRUE(hud().TutorialObject->activeSelf());
     EXPECT_FALSE(hud().StickObject->activeSelf()) << "the tutorial shows the joystick after the first drags";
-    EXPECT_EQ(scene().find(game::kTutorialName)->getComponent<game::TutorialPages>()->shownPage(), 0);
+    EXPECT_EQ(scene().find(game::kTutorialName)->getComponent<play::TutorialPages>()->shownPage(), 0);
 }
 
 TEST_F(TestCourse, ParkedPlanesRestOnTheirWheelsWithoutJitter) {
@@ -184,7 +183,7 @@ TEST_F(TestCourse, ParkedPlanesRestOnTheirWheelsWithoutJitter) {
         const auto* body = ai->getComponent<eng::RigidBody>();
         EXPECT_TRUE(allWheelsGrounded(*ai)) << ai->name();
         EXPECT_LT(glm::length(body->velocity()), 0.05f) << ai->name();
-        EXPECT_NEAR(body->position().y, TestCourseSpawns::kAi[0].y, 0.05f) << ai->name();
+        EXPECT_NEAR(body->position().y, levelData().ai.spawns[0].y, 0.05f) << ai->name();
     }
     // The player's plane is held kinematic until boarding; once boarded it is
     // under physics, and with the throttle closed it stays where it stood.
@@ -229,7 +228,7 @@ TEST_F(TestCourse, ThePilotWalksToThePlaneBoardsAndTakesOffOnTheThrottleLever) {
     EXPECT_FALSE(gm().ThirdPersonBound->activeSelf());
 
     // Full throttle on the lever, stick centred: down the runway and up.
-    auto* lever = find(game::kThrottleName).getComponent<game::ThrottleControl>();
+    auto* lever = find(game::kThrottleName).getComponent<flight::ThrottleControl>();
     const eng::Rect r = lever->screenRect();
     input->pointerDown(2, {r.x + r.w * 0.5f, r.y + r.h - 2.0f});
     step();
@@ -304,8 +303,8 @@ TEST_F(TestCourse, TheCourseTriggersCountThePlaneAndTheFinishLandsTheVictoryPlan
     // The landing ends on the runway, the victory plane's wheels on it.
     run(15.0);
     const eng::Vec3 end = victory->placement().position();
-    EXPECT_LT(std::fabs(end.x), game::Airfield::kRunwayHalfWidth);
-    EXPECT_GT(end.z, game::Airfield::kRunwayStartZ);
+    EXPECT_LT(std::fabs(end.x), levelData().runway.halfWidth);
+    EXPECT_GT(end.z, levelData().runway.startZ);
     EXPECT_NEAR(end.y, game::PlaneModels::kGroundClearance, 0.05f);
 }
 
@@ -316,7 +315,7 @@ TEST_F(TestCourse, TheAiPlanesWaitForTheBoardingThenFlyTheRingsAndReachTheFinish
     ASSERT_EQ(ais.size(), 2u);
     for (eng::SceneObject* ai : ais) {
         EXPECT_EQ(ai->getComponent<flight::AeroplaneController>()->m_MaxEnginePower, 0.0f) << "held on the ground";
-        EXPECT_LT(glm::length(ai->placement().position() - TestCourseSpawns::kAi[ai == ais[0] ? 0 : 1]), 0.1f);
+        EXPECT_LT(glm::length(ai->placement().position() - levelData().ai.spawns[ai == ais[0] ? 0 : 1]), 0.1f);
     }
     pilot()->EnterPlanePressed();
     // Nobody flies the player's plane: the AI planes fly every ring and the
@@ -348,13 +347,13 @@ TEST_F(TestCourse, TheCheckPointBannerPopsInAndHidesAgain) {
 TEST_F(TestCourse, TutorialPagesFollowTheTutorialParameterAndNextAdvancesIt) {
     tap();
     run(0.2);
-    auto* pages = find(game::kTutorialName).getComponent<game::TutorialPages>();
+    auto* pages = find(game::kTutorialName).getComponent<play::TutorialPages>();
     auto* animator = hud().TutorialObject->getComponent<eng::Animator>();
-    for (int page = 0; page < game::kTutorialPages; ++page) {
+    for (int page = 0; page < static_cast<int>(library()->tutorialPages().size()); ++page) {
         animator->setInteger("Tutorial", page);
         step();
         EXPECT_EQ(pages->shownPage(), page);
-        for (int other = 0; other < game::kTutorialPages; ++other)
+        for (int other = 0; other < static_cast<int>(library()->tutorialPages().size()); ++other)
             EXPECT_EQ(pages->pages[static_cast<std::size_t>(other)]->activeSelf(), other == page) << page << " " << other;
     }
     // The flight pages carry the next button (pressed once the page has popped in).

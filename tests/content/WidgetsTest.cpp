@@ -8,10 +8,10 @@
 #include <cmath>
 #include <memory>
 
-#include "content/game/BrakeButton.h"
-#include "content/game/CompassTape.h"
-#include "content/game/InstrumentStrip.h"
-#include "content/game/ThrottleControl.h"
+#include "flight/BrakeButton.h"
+#include "flight/CompassTape.h"
+#include "flight/InstrumentStrip.h"
+#include "flight/ThrottleControl.h"
 #include "content/game/UiMotion.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -25,8 +25,8 @@ namespace content::test {
 namespace {
 
 namespace ui = eng::ui;
-using game::BrakeButton;
-using game::ThrottleControl;
+using flight::BrakeButton;
+using flight::ThrottleControl;
 
 struct WidgetsTest : ::testing::Test {
     WidgetsTest() : engine(config()) {
@@ -142,7 +142,7 @@ TEST_F(WidgetsTest, BrakeButtonHoldsFire1WhilePressedOrWhileSpaceIsDown) {
 
 TEST_F(WidgetsTest, InstrumentStripDrawsTheWrappedLadderInPiecesWithinTheTexture) {
     auto& r = ui::makeElement(canvas->object(), "Strip", {0, 0}, {0, 0}, {60, 200});
-    auto& strip = r.object().addComponent<game::InstrumentStrip>();
+    auto& strip = r.object().addComponent<flight::InstrumentStrip>();
     auto texture = std::make_shared<eng::Image>();
     texture->width = texture->height = 4;
     texture->rgba.assign(64, 255);
@@ -177,7 +177,7 @@ TEST_F(WidgetsTest, InstrumentStripDrawsTheWrappedLadderInPiecesWithinTheTexture
 
 TEST_F(WidgetsTest, CompassTapePlacesBearingsByTheHeadingItIsTurnedTo) {
     auto& r = ui::makeElement(canvas->object(), "Compass", {0.5f, 1}, {0, -36}, {520, 96});
-    auto& tape = r.object().addComponent<game::CompassTape>();
+    auto& tape = r.object().addComponent<flight::CompassTape>();
     tape.visibleDegrees = 130.0f;
     auto& east = ui::makeElement(r.object(), "E", {0.5f, 0.5f}, {0, 0}, {80, 60});
     tape.addLabel(east, 90.0f);

@@ -15,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "flight/HandleArrowMovement.h"
 #include "flight/HandleTiltMovement.h"
+#include "engine/data/DataFolder.h"
 #include "flight/PlaneInputs.h"
 #include "flight/TouchDragInput.h"
 #include "tests/flight/FlightTestSupport.h"
@@ -23,7 +24,7 @@ namespace flight::test {
 namespace {
 
 TEST(PlaneInputsTest, DescribesThePlaneMapWithItsActionsBindingsAndDistinctIdentifiers) {
-    PlaneInputs inputs(nullptr);
+    PlaneInputs inputs(nullptr, eng::DataFolder(eng::DataFolder::sourceFolder()));
     const eng::InputActionMap& map = inputs.Plane();
     EXPECT_EQ(map.name(), "Plane");
     ASSERT_EQ(map.actions().size(), 2u);

@@ -95,6 +95,11 @@ TEST(AnimatorController, MalformedDataNamesTheFaultAndThePlace) {
         {stairsWith("\"default\": 3", "\"default\": 2.5"), "parameters[1].default: must be a whole number"},
         {stairsWith("\"defaultState\": \"Folded\"", "\"defaultState\": \"Open\""), "layers[0].defaultState: no state 'Open'"},
         {stairsWith("{ \"name\": \"Folded\" }", "{ \"name\": \"Any State\" }"), "'Any State' cannot name a state"},
+        {stairsWith("\"length\": 1.5", "\"length\": 1E400"), "the number 1E400 is too large"},
+        {stairsWith("\"length\": 1.5", "\"length\": 1e39"), "clips[0].length: the number is out of range"},
+        {stairsWith("\"default\": 3", "\"default\": 3000000000"), "parameters[1].default: the number is out of range"},
+        {"{ \"name\": \"Deep\", \"layers\": " + std::string(10000, '[') + std::string(10000, ']') + " }",
+         "line 1, column 92: lists and objects nest more than 64 levels deep"},
     };
     for (const Case& c : cases) {
         try {

@@ -7,17 +7,22 @@
 
 #include "engine/input/InputActions.h"
 #include "engine/input/InputSystem.h"
-#include "tests/engine/input/PlaneInputsFixture.h"
+#include "engine/data/DataFolder.h"
 
 namespace eng {
 namespace {
 
 using ::testing::HasSubstr;
 
+// The game's own description, from the content folder.
+InputActionAsset planeInputs(const InputSystem* input) {
+    return InputActionAsset::fromFile(DataFolder::sourceFolder() / "input/PlaneInputs.json", "input/PlaneInputs.json", input);
+}
+
 class PlaneInputsTest : public ::testing::Test {
 protected:
     InputSystem input;
-    InputActionAsset asset = InputActionAsset::fromJson(test::kPlaneInputsJson, &input);
+    InputActionAsset asset = planeInputs(&input);
 };
 
 TEST_F(PlaneInputsTest, ParsesMapsActionsBindingsAndIdentifiers) {
@@ -164,6 +169,9 @@ TEST(InputActionsTest, BadDescriptionsAndMissingNamesFailWithAClearMessage) {
                                    R"(,{"name":"forward","id":"b9","path":"<Keyboard>/q","action":"Move","isPartOfComposite":true})"),
          "not 'forward'"},
         {"wrong field type", R"({"maps":[{"name":5,"id":"m"}]})", "\"name\" must be a string"},
+        {"number beyond a double", R"({"maps":[{"name":1E400,"id":"m"}]})", "line 1, column 22: the number 1E400 is too large"},
+        {"nested 10,000 deep", "{\"maps\":" + std::string(10000, '[') + std::string(10000, ']') + "}", "nest more than 64 levels"},
+        {"not UTF-8", "{\"name\":\"\xff\",\"maps\":[]}", "not valid UTF-8"},
     };
     for (const Case& c : cases) {
         try {
@@ -175,7 +183,7 @@ TEST(InputActionsTest, BadDescriptionsAndMissingNamesFailWithAClearMessage) {
     }
 
     InputSystem input;
-    auto asset = InputActionAsset::fromJson(test::kPlaneInputsJson, &input);
+    auto asset = planeInputs(&input);
     auto messageOf = [](auto&& f) {
         try {
             f();

@@ -1,0 +1,150 @@
+#pragma once
+// The records the content files hold, once read and checked (ContentLibrary
+// reads them; the builders turn them into scenes and templates). Positions
+// are world units, angles degrees, colours RGBA 0..1.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/common/EnvironmentData.h"
+#include "content/game/PlaneModels.h"
+#include "engine/math/Types.h"
+#include "engine/render/DrawList2D.h"
+
+namespace content {
+
+// A plane: its look from primitives, its rigid body and the flight model's
+// tuning fields (AeroplaneController's m_ fields by name; absent ones keep
+// the controller's defaults).
+struct PlaneData {
+    game::PlaneLook look;
+    float mass = 1.0f;
+    float drag = 0.15f;
+    float angularDrag = 0.2f;
+    std::map<std::string, float> tuning;
+};
+
+// The "airfield" terrain generator: a height field flat round the airfield
+// and its corridors, low hills, a lake, mountains beyond the given area.
+struct TerrainData {
+    std::string generator;
+    float cellSize = 25.0f;
+    int width = 0, depth = 0;
+    eng::Vec3 origin;
+    float hillHeight = 44.0f;
+    float hillScale = 380.0f;
+    eng::Vec2 mountainMin, mountainMax;  // x/z rectangle beyond which mountains rise
+    eng::Vec3 lakeCentre;
+    float lakeRadius = 190.0f;
+    float lakeBed = -7.0f;
+    int trees = 0;
+};
+
+struct WaterData {
+    eng::Color color;
+    float level = 0.0f;
+};
+
+struct LandscapeData {
+    TerrainData terrain;
+    SkyData sky;
+    FogData fog;
+    WaterData water;
+};
+
+struct RunwayData {
+    float halfWidth = 15.0f;
+    float startZ = -420.0f;
+    float endZ = 420.0f;
+};
+
+struct ParkedPlane {
+    std::string plane;  // a garage plane's name
+    eng::Vec3 at;
+    float heading = 0.0f;
+};
+
+struct LandingData {
+    std::vector<eng::Vec3> path;  // from the finish to the roll-out
+    float speed = 60.0f;
+    eng::Vec3 approachCameraOffset;
+    eng::Vec3 rolloutCamera;
+    std::string dust;  // particle preset at the touchdown
+};
+
+struct CourseData {
+    int totalCheckPoints = 0;
+    eng::Vec3 start;
+    std::vector<eng::Vec3> checkPoints;  // ring centres in flying order
+    eng::Vec3 finish;
+    float ringRadius = 12.0f;
+    float ringTube = 1.1f;
+    float lineWidth = 2.6f;
+    eng::Color lineColor;
+    std::vector<eng::Vec3> flyThrough;  // the camera run over the course
+    float flyThroughSpeed = 240.0f;
+    std::optional<LandingData> landing;
+};
+
+struct BoundaryData {
+    eng::Vec3 min, max;
+    float thickness = 40.0f;
+};
+
+struct AiData {
+    int count = 0;
+    std::vector<std::string> templates;  // AI plane templates, one per plane
+    std::vector<eng::Vec3> spawns;
+    std::map<std::string, float> tuning;  // flight model fields set on every AI plane of the level, over its template's
+};
+
+struct HudLevelTexts {
+    std::string title;
+    std::string subtitle;
+};
+
+struct LevelData {
+    std::string file;  // relative to the content folder
+    std::string name;
+    LandscapeData landscape;
+    RunwayData runway;
+    eng::Vec3 establishingEye, establishingLookAt;
+    std::vector<ParkedPlane> parkedPlanes;
+    eng::Vec3 planeSpawn;
+    float planeHeading = 0.0f;
+    eng::Vec3 pilotSpawn;
+    eng::Vec2 pilotBoundMin, pilotBoundMax;  // x/z, relative to the pilot spawn
+    CourseData course;
+    BoundaryData boundary;
+    AiData ai;
+    HudLevelTexts hud;
+};
+
+// A gameplay scene: its levels (GameManager's gameLevels, in order) and its music.
+struct GameplaySceneData {
+    std::string file;
+    std::string name;
+    std::vector<std::string> levels;  // level files
+    std::string music;
+};
+
+struct BuildEntry {
+    std::string name;
+    std::string kind;  // "gameplay" (with a scene file) or "demo"
+    std::string scene;  // the scene file of a gameplay scene
+};
+
+// Where a level button leads: the scene (by build-list name) and the level index in it.
+struct LevelSelectionRecord {
+    std::string scene;
+    int level = 0;
+};
+
+struct TutorialPageText {
+    std::string text;
+    bool nextButton = false;  // the page waits for NEXT
+    int pointAt = 0;  // 0 none, 1 the walk joystick, 2 the enter button, 3 the throttle
+};
+
+}  // namespace content

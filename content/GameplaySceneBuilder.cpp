@@ -1,0 +1,184 @@
+#include "content/GameplaySceneBuilder.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/common/SceneEnvironment.h"
+#include "content/game/AirfieldTerrain.h"
+#include "content/game/CourseTemplate.h"
+#include "content/game/PilotTemplates.h"
+#include "content/game/PlaneTemplates.h"
+#include "content/game/TestCourseHud.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipSynth.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/ImpulseListener.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Rotation.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "flight/PlaneAiManager.h"
+#include "play/GameManager.h"
+#include "play/InGamePlanes.h"
+#include "play/PlanePositionCheacker.h"
+
+namespace content {
+
+namespace {
+
+using eng::Vec3;
+
+eng::ClipRef clip(eng::Scene& scene, std::string_view name) { return eng::AudioSystem::of(scene.engine()).clips().get(name); }
+
+void buildCamera(eng::Scene& scene, const LevelData& level) {
+    // The view while the scene waits for the tap.
+    const Vec3 eye = level.establishingEye;
+    const eng::Quat look = eng::lookRotation(eng::normalized(level.establishingLookAt - eye));
+    eng::SceneObject& cameraObject = scene.createObject(kMainCameraName);
+    cameraObject.setTag(std::string(eng::Camera::kMainCameraTag));
+    cameraObject.placement().setPositionAndRotation(eye, look);
+    auto& camera = cameraObject.addComponent<eng::Camera>();
+    camera.setClipPlanes(0.3f, 6000.0f);
+    camera.setBackground(level.landscape.sky.horizon);
+    cameraObject.addComponent<eng::CameraBrain>();
+    cameraObject.addComponent<eng::ImpulseListener>();
+
+    // The lowest-priority view: shown whenever nothing else is (before the tap).
+    eng::SceneObject& establishing = scene.createObject("Establishing Camera");
+    establishing.placement().setPositionAndRotation(eye, look);
+    auto& vcam = establishing.addComponent<eng::VirtualCamera>();
+    vcam.priority = 1;
+    vcam.fieldOfView = 55.0f;
+}
+
+eng::SceneObject& marker(eng::Scene& scene, const std::string& name, Vec3 at, float heading = 0.0f) {
+    eng::SceneObject& o = scene.createObject(name);
+    o.placement().setPositionAndRotation(at, eng::fromEuler({0.0f, heading, 0.0f}));
+    return o;
+}
+
+// Planes parked for the look of a working airfield (scenery only: no physics, no controls).
+void buildParkedPlanes(eng::Scene& scene, const ContentLibrary& library, const LevelData& level) {
+    auto material = eng::Material::make();
+    for (const ParkedPlane& p : level.parkedPlanes) {
+        const game::PlaneLook& look = library.garagePlane(p.plane)->look;
+        eng::SceneObject& o = scene.createObject("Apron " + look.name);
+        o.placement().setPositionAndRotation(p.at, eng::fromEuler({0.0f, p.heading, 0.0f}));
+        o.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(game::PlaneModels::body(look)), material);
+        eng::SceneObject& prop = o.createChild("Propeller");
+        prop.placement().setLocalPosition({0.0f, 0.0f, game::PlaneModels::kPropellerZ});
+        prop.placement().setLocalEulerAngles({0.0f, 0.0f, 30.0f});
+        prop.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(game::PlaneModels::propeller()), material);
+    }
+}
+
+void buildBoundary(eng::Scene& scene, const BoundaryData& b) {
+    // Solid walls and a ceiling round the course; touching one is the
+    // boundary contact of the crash handling.
+    const float x0 = b.min.x, x1 = b.max.x, z0 = b.min.z, z1 = b.max.z, top = b.max.y, bottom = b.min.y, thick = b.thickness;
+    const float cx = (x0 + x1) * 0.5f, cz = (z0 + z1) * 0.5f, cy = (top + bottom) * 0.5f;
+    const float w = x1 - x0, d = z1 - z0, h = top - bottom;
+    eng::SceneObject& boundary = scene.createObject(kBoundaryName);
+    const struct {
+        const char* name;
+        Vec3 at;
+        Vec3 size;
+    } walls[] = {{"West Wall", {x0 - thick * 0.5f, cy, cz}, {thick, h, d + 2 * thick}},
+                 {"East Wall", {x1 + thick * 0.5f, cy, cz}, {thick, h, d + 2 * thick}},
+                 {"South Wall", {cx, cy, z0 - thick * 0.5f}, {w, h, thick}},
+                 {"North Wall", {cx, cy, z1 + thick * 0.5f}, {w, h, thick}},
+                 {"Ceiling", {cx, top + thick * 0.5f, cz}, {w + 2 * thick, thick, d + 2 * thick}}};
+    for (const auto& wall : walls) {
+        eng::SceneObject& o = boundary.createChild(wall.name);
+        o.setTag("Boundary");
+        o.placement().setPosition(wall.at);
+        o.addComponent<eng::BoxCollider>(wall.size);
+    }
+}
+
+}  // namespace
+
+const LevelData& GameplaySceneBuilder::levelToPlay() const {
+    const int index = play::GameManager::Level;
+    if (index < 0 || index >= static_cast<int>(scene_.levels.size())) {
+        eng::Log::error("scene '" + scene_.name + "' has no level " + std::to_string(index) + "; playing its first level");
+        return library_->level(scene_.levels.front());
+    }
+    return library_->level(scene_.levels[static_cast<std::size_t>(index)]);
+}
+
+void GameplaySceneBuilder::build(eng::Scene& scene) const {
+    const ContentLibrary& library = *library_;
+    const LevelData& level = levelToPlay();
+
+    SceneEnvironment::build(scene, level.landscape.sky, level.landscape.fog);
+    game::Airfield(level.landscape.terrain, level.runway, level.landscape.water).build(scene);
+    buildParkedPlanes(scene, library, level);
+    buildCamera(scene, level);
+    buildBoundary(scene, level.boundary);
+
+    // Every level's course and spawn points, in the scene file's order.
+    std::vector<play::GameLevels> levels;
+    for (std::size_t i = 0; i < scene_.levels.size(); ++i) {
+        const LevelData& l = library.level(scene_.levels[i]);
+        const std::string suffix = &l == &level ? std::string() : std::string(" ").append(std::to_string(i + 1));
+        eng::SceneObject& pilotSpawn = marker(scene, "Pilot Spawn" + suffix, l.pilotSpawn);
+        eng::SceneObject& planeSpawn = marker(scene, "Plane Spawn" + suffix, l.planeSpawn, l.planeHeading);
+        levels.push_back(play::GameLevels{game::makeCourse(l.name, l.course, library), &pilotSpawn, &planeSpawn});
+    }
+
+    std::vector<eng::Handle<eng::SceneObject>> aiSpawns;
+    std::vector<eng::TemplateRef> rivals;
+    for (int i = 0; i < level.ai.count; ++i) {
+        aiSpawns.emplace_back(&marker(scene, "AI Spawn " + std::to_string(i + 1), level.ai.spawns[static_cast<std::size_t>(i)]));
+        PlaneData rival = library.aiPlane(level.ai.templates[static_cast<std::size_t>(i)]);
+        for (const auto& [field, value] : level.ai.tuning) rival.tuning[field] = value;
+        rivals.push_back(game::makeAiPlane(rival));
+    }
+
+    const game::PlaneSounds sounds{clip(scene, eng::ClipSynth::kEngineHum)};
+    std::vector<eng::TemplateRef> planes;
+    for (const PlaneData& p : library.garage()) planes.push_back(game::makePlayerPlane(p, sounds, library));
+    const eng::AnimatorControllerRef pilotController = library.controller("pilot");
+    const eng::TemplateRef pilot =
+        game::makePilot(game::makeBoardingPilot(pilotController), clip(scene, eng::ClipSynth::kFootstep), pilotController);
+    const eng::TemplateRef bound = game::makePilotBound(level.pilotBoundMin, level.pilotBoundMax);
+
+    eng::SceneObject& planesObject = scene.createObject("In Game Planes");
+    planesObject.addComponent<play::InGamePlanes>().Planes = planes;
+
+    eng::SceneObject& managerObject = scene.createObject(kGameManagerName);
+    auto& gm = managerObject.addComponent<play::GameManager>();
+    gm.AIPlanes = rivals;
+    gm.Player = pilot;
+    gm.PlayerBound = bound;
+    gm.gameLevels = levels;
+    gm.AISpownPosition = aiSpawns;
+    managerObject.addComponent<play::PlanePositionCheacker>();
+    auto& chime = managerObject.addComponent<eng::AudioSource>();
+    chime.clip = clip(scene, eng::ClipSynth::kCheckPoint);
+    chime.playOnAwake = false;
+    managerObject.addComponent<flight::PlaneAiManager>();
+
+    eng::ui::UiTheme theme;
+    if (eng::ui::UiSystem* ui = scene.engine().system<eng::ui::UiSystem>()) theme = ui->theme();
+    game::buildTestCourseHud(scene, theme, library, level);
+
+    eng::SceneObject& music = scene.createObject("Music");
+    auto& track = music.addComponent<eng::AudioSource>();
+    track.clip = clip(scene, scene_.music);
+    track.outputGroup = eng::AudioGroup::Music;
+    track.setLoop(true);
+    track.setVolume(0.6f);
+    track.playOnAwake = true;
+}
+
+}  // namespace content

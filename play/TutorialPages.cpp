@@ -1,0 +1,27 @@
+#include "play/TutorialPages.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+
+namespace play {
+
+std::string TutorialPages::stateName(int page) { return "Page " + std::to_string(page); }
+
+void TutorialPages::onCreate() {
+    animator_ = getComponent<eng::Animator>();
+    show();
+}
+
+void TutorialPages::onLateTick() { show(); }
+
+void TutorialPages::show() {
+    const eng::Animator* a = animator_.get();
+    shown_ = -1;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const bool current = a && a->isInState(stateName(static_cast<int>(i)));
+        if (current) shown_ = static_cast<int>(i);
+        if (eng::SceneObject* page = pages[i].get(); page && page->activeSelf() != current) page->setActive(current);
+    }
+}
+
+}  // namespace play
