@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <fstream>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Lifetime.h"
+#include "services/ads/AdManager.h"
 #include "services/ads/AdsHandler.h"
 #include "services/analytics/FBAnalytics.h"
 #include "services/analytics/sdk/gameanalytics/GameAnalytics.h"
@@ -68,6 +70,44 @@ TEST_F(GameServicesTest, TheProgramStartsTheGameLayer) {
     EXPECT_FALSE(log.contains("GAMEANALYTICS: design event before Initialize dropped"));
     server.stop();
     thread.join();
+}
+
+// The served interstitial priority decides which desktop network is asked
+// first for the next interstitial, as the debug log shows.
+TEST_F(GameServicesTest, TheServedInterstitialPriorityPicksTheNetworkAskedFirst) {
+    for (const auto& [priority, first, other] : {std::tuple{2, "APPLOVIN: showing interstitial", "ADMOB: showing interstitial"},
+                                                 std::tuple{1, "ADMOB: showing interstitial", "APPLOVIN: showing interstitial"}}) {
+        SCOPED_TRACE(priority);
+        eng::StaticLifetimes::resetAll();
+        httplib::Server server;
+        const std::string body = "{\"AdsPriority_Interstitial\": " + std::to_string(priority) + ", \"AppOpen\": false}";
+        server.Get("/config", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
+        const int port = server.bind_to_any_port("127.0.0.1");
+        std::thread thread([&] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+        app::Options options = headlessOptions();
+        options.admobLatency = 0;
+        options.maxLatency = 0;
+        options.remoteConfigUrl = "http://127.0.0.1:" + std::to_string(port) + "/config";
+        eng::LogCapture log;
+        start(gameSettings(options));
+        ASSERT_TRUE(runUntil([&] { return log.contains(" ---- InitializeRemoteConfigAsync: True"); }));
+        runFor(3.0);  // both networks started and their first interstitials loaded
+        services::AdManager::ShowInterstitial();
+        frame();
+        int firstLines = 0, otherLines = 0;
+        for (const auto& line : log.debugLines()) {
+            firstLines += line.starts_with(first);
+            otherLines += line.starts_with(other);
+        }
+        EXPECT_EQ(firstLines, 1);
+        EXPECT_EQ(otherLines, 0);
+        EXPECT_TRUE(log.contains("show initersitjiotji"));
+        engine.reset();
+        server.stop();
+        thread.join();
+    }
 }
 
 TEST_F(GameServicesTest, WithoutReadableAdSettingsAdsStayOff) {
