@@ -1,5 +1,6 @@
 #pragma once
-// The no-network panel: its object survives scene loads, and every frame
+// The no-network panel: its object survives scene loads (a second copy
+// from a later scene removes its own object), and every frame
 // Panel is active exactly while the platform reports no network at all
 // (neither carrier data nor a local network).
 #include "engine/core/Component.h"

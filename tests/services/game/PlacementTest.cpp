@@ -177,11 +177,18 @@ TEST_F(PlacementTest, TheNoNetworkPanelFollowsTheNetworkWithinAFrameInEveryScene
     frame();
     EXPECT_TRUE(panel.activeSelf());
 
-    engine->scenes().createActiveScene("Next");
+    eng::Scene& next = engine->scenes().createActiveScene("Next");
     frame();
     platform->network().setOverride(true);
     frame();
     EXPECT_FALSE(panel.activeSelf()) << "the panel's object survived the scene change";
+
+    auto& copy = next.createObject("NoNetwork again");  // the start scene brought a second one
+    eng::Handle<eng::SceneObject> copyHandle(&copy);
+    copy.addComponent<services::CheckInternetConnection>();
+    frame();
+    EXPECT_FALSE(copyHandle) << "a later copy removes its own object";
+    EXPECT_EQ(check.Panel.get(), &panel);
 }
 
 TEST_F(PlacementTest, TheDeveloperScreenReachesEachRequest) {
