@@ -42,7 +42,12 @@ protected:
     void SetUp() override { eng::Log::setConsoleEnabled(false); }
     void TearDown() override { engine.reset(); }
 
-    void start(const app::Options& options) { start(app::OutsideServices::settingsFrom(options, dir.path())); }
+    // The SDKs alone: the game's own layer stays off unless a test asks for it.
+    void start(const app::Options& options) {
+        auto settings = app::OutsideServices::settingsFrom(options, dir.path());
+        settings.gameServices = false;
+        start(settings);
+    }
     void start(const app::OutsideServices::Settings& settings) {
         engine.reset();  // one engine at a time: the running one is a process-wide current
         eng::EngineConfig config;

@@ -4,6 +4,7 @@
 // shown, hidden, refreshed and destroyed, all seen through events delivered at
 // drain time.
 #include "engine/core/Log.h"
+#include "services/ads/sdk/UnitLabel.h"
 #include "services/ads/sdk/applovin/DesktopMaxSdk.h"
 
 #include <gtest/gtest.h>
@@ -272,7 +273,7 @@ TEST_F(DesktopMaxSdkTest, BannerIsCreatedHiddenThenShownMovedAndDestroyed) {
     max->DestroyBanner(kBanner);
     EXPECT_TRUE(max->presentation().banners.empty());
     max->ShowBanner(kBanner);
-    EXPECT_TRUE(log.contains(std::string("APPLOVIN: Show for banner ") + kBanner + " that was never created; ignored"));
+    EXPECT_TRUE(log.contains("APPLOVIN: Show for banner " + adsdk::UnitLabel::of(kBanner) + " that was never created; ignored"));
 }
 
 TEST_F(DesktopMaxSdkTest, AdViewsRefreshThemselvesAndReportEachResult) {

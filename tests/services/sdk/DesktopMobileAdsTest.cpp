@@ -3,6 +3,7 @@
 // load latency, the published test units, and banner views' positions,
 // visibility and loads, all seen through callbacks delivered at drain time.
 #include "engine/core/Log.h"
+#include "services/ads/sdk/UnitLabel.h"
 #include "services/ads/sdk/gma/DesktopMobileAds.h"
 
 #include <gtest/gtest.h>
@@ -205,7 +206,7 @@ TEST_F(DesktopMobileAdsTest, UnfilledAndForcedFailuresCarryTheirErrorText) {
     ASSERT_TRUE(unfilled->error);
     EXPECT_EQ(unfilled->error->Code, gma::kErrorNoFill);
     EXPECT_EQ(unfilled->error->Message, "No fill");
-    EXPECT_TRUE(log.contains("ADMOB: rewarded " + std::string(kUnit) + " failed to load: No fill"));
+    EXPECT_TRUE(log.contains("ADMOB: rewarded " + adsdk::UnitLabel::of(kUnit) + " failed to load: No fill"));
 
     // Forced failures apply first, even to test units, then the test unit fills again.
     ads->failNextLoads(2, "Network error");
@@ -346,7 +347,7 @@ TEST_F(DesktopMobileAdsTest, BannerViewsMoveHideAndLoadAsTheGameAsks) {
     view->Destroy();
     EXPECT_TRUE(ads->presentation().banners.empty());
     view->Show();
-    EXPECT_TRUE(log.contains("ADMOB: Show on destroyed banner view " + std::string(kUnit) + " ignored"));
+    EXPECT_TRUE(log.contains("ADMOB: Show on destroyed banner view " + adsdk::UnitLabel::of(kUnit) + " ignored"));
 }
 
 TEST_F(DesktopMobileAdsTest, OnlyTheNewestBannerLoadCounts) {
@@ -389,10 +390,12 @@ TEST_F(DesktopMobileAdsTest, TheDebugLogTellsWhatTheNetworkDid) {
     show(*record);
     frame(now + 5.0);
     ads->closeFullScreen();
-    const std::string what = std::string("interstitial ") + gma::kTestInterstitialUnit;
+    const std::string what = "interstitial " + adsdk::UnitLabel::of(gma::kTestInterstitialUnit);
     for (const std::string& line : {"ADMOB: loading " + what, "ADMOB: " + what + " loaded", "ADMOB: showing " + what,
                                     "ADMOB: " + what + " watched to the end", "ADMOB: " + what + " closed"})
         EXPECT_TRUE(log.contains(line)) << line;
+    for (const auto& line : log.lines())  // unit ids are settings: no log line shows one
+        EXPECT_EQ(line.text.find(gma::kTestInterstitialUnit), std::string::npos) << line.text;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "services/ads/sdk/applovin/DesktopMaxSdk.h"
 
+#include "services/ads/sdk/UnitLabel.h"
+
 #include "engine/core/Log.h"
 
 namespace applovin {
@@ -22,7 +24,7 @@ AdInfo infoFor(adsdk::AdFormat format, const std::string& adUnitId) {
 }
 
 std::string describe(adsdk::AdFormat format, const std::string& adUnitId) {
-    return std::string(adsdk::formatName(format)) + " " + adUnitId;
+    return std::string(adsdk::formatName(format)) + " " + adsdk::UnitLabel::of(adUnitId);
 }
 
 ErrorInfo loadError(const adsdk::LoadOutcome& outcome) {
@@ -185,7 +187,7 @@ void DesktopMaxSdk::UpdateMRecPosition(const std::string& id, AdViewPosition p) 
 void DesktopMaxSdk::SetBannerBackgroundColor(const std::string& adUnitId, Color color) {
     if (AdView* view = findView(adsdk::AdFormat::Banner, adUnitId, "SetBannerBackgroundColor")) {
         view->background = color;
-        eng::Log::debug("APPLOVIN: banner {} background ({}, {}, {}, {})", adUnitId, color.r, color.g, color.b,
+        eng::Log::debug("APPLOVIN: banner {} background ({}, {}, {}, {})", adsdk::UnitLabel::of(adUnitId), color.r, color.g, color.b,
                         color.a);
     }
 }
@@ -194,7 +196,7 @@ void DesktopMaxSdk::SetBannerExtraParameter(const std::string& adUnitId, const s
                                             const std::string& value) {
     if (AdView* view = findView(adsdk::AdFormat::Banner, adUnitId, "SetBannerExtraParameter")) {
         view->extras[key] = value;
-        eng::Log::debug("APPLOVIN: banner {} extra parameter {}={}", adUnitId, key, value);
+        eng::Log::debug("APPLOVIN: banner {} extra parameter {}={}", adsdk::UnitLabel::of(adUnitId), key, value);
     }
 }
 

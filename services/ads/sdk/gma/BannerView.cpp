@@ -1,5 +1,7 @@
 #include "services/ads/sdk/gma/BannerView.h"
 
+#include "services/ads/sdk/UnitLabel.h"
+
 #include "engine/core/Log.h"
 
 namespace gma {
@@ -9,7 +11,7 @@ BannerView::BannerView(std::string unitId, AdSize size, AdPosition position, Ban
 
 bool BannerView::usable(const char* call) const {
     if (destroyed_) {
-        eng::Log::error("ADMOB: {} on destroyed banner view {} ignored", call, unitId_);
+        eng::Log::error("ADMOB: {} on destroyed banner view {} ignored", call, adsdk::UnitLabel::of(unitId_));
         return false;
     }
     return true;
@@ -18,7 +20,7 @@ bool BannerView::usable(const char* call) const {
 void BannerView::LoadAd(const AdRequest& request) {
     if (!usable("LoadAd")) return;
     if (!host_) {
-        eng::Log::error("ADMOB: banner view {} cannot load: its network is gone", unitId_);
+        eng::Log::error("ADMOB: banner view {} cannot load: its network is gone", adsdk::UnitLabel::of(unitId_));
         return;
     }
     request_ = request;
@@ -28,23 +30,23 @@ void BannerView::LoadAd(const AdRequest& request) {
 void BannerView::Show() {
     if (!usable("Show")) return;
     visible_ = true;
-    eng::Log::debug("ADMOB: banner view {} shown at {}", unitId_, positionName(position_));
+    eng::Log::debug("ADMOB: banner view {} shown at {}", adsdk::UnitLabel::of(unitId_), positionName(position_));
 }
 
 void BannerView::Hide() {
     if (!usable("Hide")) return;
     visible_ = false;
-    eng::Log::debug("ADMOB: banner view {} hidden", unitId_);
+    eng::Log::debug("ADMOB: banner view {} hidden", adsdk::UnitLabel::of(unitId_));
 }
 
 void BannerView::SetPosition(AdPosition position) {
     if (!usable("SetPosition")) return;
     if (!anchorOf(position)) {
-        eng::Log::error("ADMOB: banner view {}: unknown position {} ignored", unitId_, static_cast<int>(position));
+        eng::Log::error("ADMOB: banner view {}: unknown position {} ignored", adsdk::UnitLabel::of(unitId_), static_cast<int>(position));
         return;
     }
     position_ = position;
-    eng::Log::debug("ADMOB: banner view {} moved to {}", unitId_, positionName(position_));
+    eng::Log::debug("ADMOB: banner view {} moved to {}", adsdk::UnitLabel::of(unitId_), positionName(position_));
 }
 
 void BannerView::Destroy() {
@@ -52,7 +54,7 @@ void BannerView::Destroy() {
     destroyed_ = true;
     visible_ = false;
     loaded_ = false;
-    eng::Log::debug("ADMOB: banner view {} destroyed", unitId_);
+    eng::Log::debug("ADMOB: banner view {} destroyed", adsdk::UnitLabel::of(unitId_));
 }
 
 void BannerView::completeLoad(int ticket, const ResponseInfo& response) {

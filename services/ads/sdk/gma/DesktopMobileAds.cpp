@@ -1,5 +1,7 @@
 #include "services/ads/sdk/gma/DesktopMobileAds.h"
 
+#include "services/ads/sdk/UnitLabel.h"
+
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -9,7 +11,7 @@ namespace gma {
 namespace {
 
 std::string describe(adsdk::AdFormat format, const std::string& unitId) {
-    return std::string(adsdk::formatName(format)) + " " + unitId;
+    return std::string(adsdk::formatName(format)) + " " + adsdk::UnitLabel::of(unitId);
 }
 
 std::string extrasText(const AdRequest& request) {
@@ -116,7 +118,7 @@ void DesktopMobileAds::loadFullScreen(adsdk::AdFormat format, const std::string&
 std::shared_ptr<BannerView> DesktopMobileAds::CreateBannerView(const std::string& unitId, const AdSize& size,
                                                                AdPosition position) {
     if (!anchorOf(position)) {
-        eng::Log::error("ADMOB: banner view {}: unknown position {}; using Top", unitId, static_cast<int>(position));
+        eng::Log::error("ADMOB: banner view {}: unknown position {}; using Top", adsdk::UnitLabel::of(unitId), static_cast<int>(position));
         position = AdPosition::Top;
     }
     auto view = std::make_shared<BannerView>(unitId, size, position, static_cast<BannerViewHost*>(this));
@@ -126,7 +128,7 @@ std::shared_ptr<BannerView> DesktopMobileAds::CreateBannerView(const std::string
                                      ? "anchored adaptive " + (size.Width <= 0 ? std::string("full width")
                                                                                : std::to_string(size.Width) + " dp")
                                      : std::to_string(size.Width) + "x" + std::to_string(size.Height);
-    eng::Log::debug("ADMOB: {} view {} created, {} at {}", adsdk::formatName(format), unitId, sizeText,
+    eng::Log::debug("ADMOB: {} view {} created, {} at {}", adsdk::formatName(format), adsdk::UnitLabel::of(unitId), sizeText,
                     positionName(position));
     return view;
 }
@@ -141,14 +143,14 @@ void DesktopMobileAds::loadBanner(BannerView& view, const AdRequest& request, in
         });
         return;
     }
-    eng::Log::debug("ADMOB: loading banner view {}{}", unitId, extrasText(request));
+    eng::Log::debug("ADMOB: loading banner view {}{}", adsdk::UnitLabel::of(unitId), extrasText(request));
     loads_.start(isTestUnit(unitId), [this, weak, ticket, unitId](const adsdk::LoadOutcome& outcome) {
         ResponseInfo response;
         if (outcome.filled) {
             response = {"desktop-" + std::to_string(++lastResponseId_), "DesktopAdapter"};
-            eng::Log::debug("ADMOB: banner view {} loaded, response {}", unitId, response.ResponseId);
+            eng::Log::debug("ADMOB: banner view {} loaded, response {}", adsdk::UnitLabel::of(unitId), response.ResponseId);
         } else {
-            eng::Log::debug("ADMOB: banner view {} failed to load: {}", unitId, outcome.error);
+            eng::Log::debug("ADMOB: banner view {} failed to load: {}", adsdk::UnitLabel::of(unitId), outcome.error);
         }
         poster_.post([weak, ticket, outcome, response] {
             auto v = weak.lock();

@@ -1,5 +1,7 @@
 #include "services/ads/sdk/gma/FullScreenAd.h"
 
+#include "services/ads/sdk/UnitLabel.h"
+
 #include "engine/core/Log.h"
 
 namespace gma {
@@ -17,7 +19,7 @@ void FullScreenAd::Destroy() {
 
 void FullScreenAd::showWith(FullScreenAdHost::RewardCallback onReward) {
     if (!host_) {
-        eng::Log::error("ADMOB: {} {} cannot be shown: its network is gone", adsdk::formatName(format_), unitId_);
+        eng::Log::error("ADMOB: {} {} cannot be shown: its network is gone", adsdk::formatName(format_), adsdk::UnitLabel::of(unitId_));
         return;
     }
     if (destroyed_ || used_) {
