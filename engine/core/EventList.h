@@ -3,6 +3,16 @@
 // (set when the scene is built; clearing never removes them) and run-time
 // listeners (added by code; clearing removes them). Invoking calls the
 // configured listeners first, then the run-time ones, each in the order added.
+//
+// SharedEventList is the form one holder hands to another by reference: a
+// component makes the list (std::make_shared<EventList>()), another object
+// adopts the same pointer, and both then see and change one list. Lifetime
+// rule: the list lives as long as any holder keeps its pointer, so an adopted
+// list outlives the component that made it; a listener whose target has been
+// destroyed is skipped when the list runs, so invoking a list that outlived
+// its maker is always safe. Main thread only, like every event list.
+#include <memory>
+
 #include "engine/core/Action.h"
 #include "engine/core/ListenerList.h"
 
@@ -37,5 +47,7 @@ private:
     ListenerList<Action> configured_;
     ListenerList<Action> runtime_;
 };
+
+using SharedEventList = std::shared_ptr<EventList>;
 
 }  // namespace eng

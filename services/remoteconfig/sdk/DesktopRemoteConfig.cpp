@@ -12,7 +12,7 @@ DesktopRemoteConfig::DesktopRemoteConfig(eng::DispatchQueue& queue, DesktopRemot
         eng::Log::debug("REMOTECONFIG: no address set; fetches will give an empty configuration");
     else if (!HttpAddress::parse(settings.url))
         eng::Log::error("REMOTECONFIG: \"{}\" is not an http address; fetches will give an empty configuration",
-                        settings.url);
+                        HttpAddress::forLog(settings.url));
 }
 
 DesktopRemoteConfig::~DesktopRemoteConfig() {
@@ -71,7 +71,7 @@ void DesktopRemoteConfig::FetchConfigs(const UserAttributes&, const AppAttribute
         complete(fetcher_.fetch());  // fails at once, without a thread
         return;
     }
-    eng::Log::debug("REMOTECONFIG: fetching the configuration from {}", fetcher_.url());
+    eng::Log::debug("REMOTECONFIG: fetching the configuration from {}", HttpAddress::forLog(fetcher_.url()));
     std::lock_guard lock(workersMutex_);
     // Finished workers are joined here, so a long run does not collect threads.
     std::erase_if(workers_, [](Worker& worker) {
@@ -81,24 +81,38 @@ void DesktopRemoteConfig::FetchConfigs(const UserAttributes&, const AppAttribute
     });
     auto done = std::make_shared<std::atomic<bool>>(false);
     workers_.push_back({std::thread([this, done] {
-                            complete(fetcher_.fetch());
+                            // Nothing may leave this thread: an escaped exception would end the game.
+                            FetchResult result;
+                            try {
+                                result = fetcher_.fetch();
+                            } catch (const std::exception& e) {
+                                result = {false, {}, std::string("the fetch failed: ") + e.what()};
+                            } catch (...) {
+                                result = {false, {}, "the fetch failed"};
+                            }
+                            try {
+                                complete(std::move(result));
+                            } catch (...) {
+                                // Out of memory while handing over: the fetch is lost, the defaults stay.
+                            }
                             done->store(true);
                         }),
                         done});
 }
 
-void DesktopRemoteConfig::complete(const FetchResult& result) {
-    // Any thread: the configuration changes and the event runs at the next drain.
-    post([this, result] {
+void DesktopRemoteConfig::complete(FetchResult result) {
+    // Any thread: the configuration changes and the event runs at the next
+    // drain. Only the flat map travels, moved, never a JSON tree.
+    post([this, result = std::make_shared<FetchResult>(std::move(result))] {
         ConfigResponse response;
-        if (result.ok) {
+        if (result->ok) {
             response = {ConfigOrigin::Remote, ConfigRequestStatus::Success, {}};
-            eng::Log::debug("REMOTECONFIG: fetched {} keys", result.config.size());
+            eng::Log::debug("REMOTECONFIG: fetched {} keys", result->config.size());
         } else {
-            response = {ConfigOrigin::Default, ConfigRequestStatus::Failed, result.error};
-            eng::Log::error("REMOTECONFIG: fetch failed ({}); using an empty configuration", result.error);
+            response = {ConfigOrigin::Default, ConfigRequestStatus::Failed, result->error};
+            eng::Log::error("REMOTECONFIG: fetch failed ({}); using an empty configuration", result->error);
         }
-        setAppConfig(AppConfig(result.config));
+        setAppConfig(AppConfig(std::move(result->config)));
         FetchCompleted.invoke(response);
     });
 }

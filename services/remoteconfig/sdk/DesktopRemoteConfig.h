@@ -2,8 +2,9 @@
 // The remote configuration service on the desktop. The configuration is a
 // JSON object fetched over HTTP from the configured address (a setting or
 // --remote-config URL), with a timeout, on a worker thread. No address, no
-// network, an HTTP error, a timeout or a body that is not a JSON object
-// complete the fetch with an empty configuration, so every read returns its
+// network, an HTTP error, a timeout, a body over 1 MiB, one nested too deep
+// or one that is not a JSON object complete the fetch with an empty
+// configuration (one error line says why), so every read returns its
 // default. The services platform start-up and the anonymous sign-in are
 // local: sign-in needs the platform started and gives a random player id.
 // Completions and the fetch-completed event run on the main thread, through
@@ -47,7 +48,7 @@ public:
 
 private:
     void post(std::function<void()> task);
-    void complete(const FetchResult& result);
+    void complete(FetchResult result);
     std::string newPlayerId();
 
     eng::DispatchQueue& queue_;

@@ -36,8 +36,8 @@ void FakeRemoteConfig::FetchConfigs(const UserAttributes&, const AppAttributes&)
 bool FakeRemoteConfig::completeFetch(nlohmann::json config) {
     if (pendingFetches_ == 0) return false;
     --pendingFetches_;
-    post([this, config = std::move(config)] {
-        setAppConfig(AppConfig(config));
+    post([this, config = std::make_shared<AppConfig>(AppConfig::fromJson(config))] {
+        setAppConfig(std::move(*config));
         FetchCompleted.invoke(ConfigResponse{ConfigOrigin::Remote, ConfigRequestStatus::Success, {}});
     });
     return true;

@@ -1,5 +1,7 @@
 #include "services/remoteconfig/sdk/HttpConfigFetcher.h"
 
+#include "services/remoteconfig/sdk/ConfigBodyParser.h"
+
 #include <httplib.h>
 #include <netdb.h>
 #include <poll.h>
@@ -9,7 +11,6 @@
 #include <cerrno>
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 namespace remoteconfig {
 
@@ -50,16 +51,50 @@ double sane(double seconds, double fallback) {
 }  // namespace
 
 std::optional<HttpAddress> HttpAddress::parse(const std::string& url) {
-    static const std::regex pattern(R"(^(https?)://([A-Za-z0-9.\-]+)(?::([0-9]{1,5}))?(/[^\s#]*)?$)");
-    std::smatch match;
-    if (!std::regex_match(url, match, pattern)) return std::nullopt;
     HttpAddress address;
-    address.scheme = match[1];
-    address.host = match[2];
-    address.port = match[3].matched ? std::stoi(match[3]) : (address.scheme == "https" ? 443 : 80);
-    if (address.port < 1 || address.port > 65535) return std::nullopt;
-    if (match[4].matched) address.path = match[4];
+    std::size_t at = 0;
+    if (url.starts_with("https://")) {
+        address.scheme = "https";
+        at = 8;
+    } else if (url.starts_with("http://")) {
+        address.scheme = "http";
+        at = 7;
+    } else {
+        return std::nullopt;
+    }
+    auto hostChar = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    };
+    const std::size_t hostStart = at;
+    while (at < url.size() && hostChar(url[at])) ++at;
+    if (at == hostStart) return std::nullopt;
+    address.host = url.substr(hostStart, at - hostStart);
+
+    address.port = address.scheme == "https" ? 443 : 80;
+    if (at < url.size() && url[at] == ':') {
+        const std::size_t portStart = ++at;
+        int port = 0;
+        while (at < url.size() && url[at] >= '0' && url[at] <= '9' && at - portStart < 5)
+            port = port * 10 + (url[at++] - '0');
+        if (at == portStart || port < 1 || port > 65535) return std::nullopt;
+        address.port = port;
+    }
+    if (at < url.size()) {
+        if (url[at] != '/') return std::nullopt;
+        for (std::size_t i = at; i < url.size(); ++i) {
+            const char c = url[i];
+            if (c == '#' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')
+                return std::nullopt;
+        }
+        address.path = url.substr(at);
+    }
     return address;
+}
+
+std::string HttpAddress::forLog(const std::string& url) {
+    constexpr std::size_t kShown = 120;
+    if (url.size() <= kShown) return url;
+    return url.substr(0, kShown) + "... (" + std::to_string(url.size()) + " characters)";
 }
 
 HttpConfigFetcher::HttpConfigFetcher(std::string url, double timeoutSeconds, double probeTimeoutSeconds)
@@ -69,8 +104,8 @@ HttpConfigFetcher::HttpConfigFetcher(std::string url, double timeoutSeconds, dou
       probeTimeoutSeconds_(sane(probeTimeoutSeconds, 1.0)) {}
 
 FetchResult HttpConfigFetcher::fetch() const {
-    if (url_.empty()) return {false, nlohmann::json::object(), "no remote configuration address is set"};
-    if (!address_) return {false, nlohmann::json::object(), "not an http address: " + url_};
+    if (url_.empty()) return {false, {}, "no remote configuration address is set"};
+    if (!address_) return {false, {}, "not an http address: " + HttpAddress::forLog(url_)};
 
     httplib::Client client(address_->scheme + "://" + address_->host + ":" + std::to_string(address_->port));
     const Seconds timeout = split(timeoutSeconds_);
@@ -79,22 +114,45 @@ FetchResult HttpConfigFetcher::fetch() const {
     client.set_write_timeout(timeout.sec, timeout.usec);
     {
         std::lock_guard lock(mutex_);
-        if (stopped_) return {false, nlohmann::json::object(), "stopped"};
+        if (stopped_) return {false, {}, "stopped"};
         active_.insert(&client);
     }
-    auto response = client.Get(address_->path.c_str());
+    // The body is read into a buffer that stops at the cap: an endless or
+    // huge answer costs at most kMaxBodyBytes of memory.
+    int status = 0;
+    bool tooLarge = false;
+    std::string body;
+    auto onResponse = [&](const httplib::Response& response) {
+        status = response.status;
+        if (status < 200 || status > 299) return false;
+        const auto length = response.get_header_value("Content-Length");
+        if (!length.empty() && length.size() <= 19 && length.find_first_not_of("0123456789") == std::string::npos &&
+            std::stoull(length) > kMaxBodyBytes) {
+            tooLarge = true;
+            return false;
+        }
+        return true;
+    };
+    auto onContent = [&](const char* data, std::size_t length) {
+        if (body.size() + length > kMaxBodyBytes) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    };
+    auto response = client.Get(address_->path.c_str(), onResponse, onContent);
     {
         std::lock_guard lock(mutex_);
         active_.erase(&client);
     }
 
-    if (!response) return {false, nlohmann::json::object(), "request failed: " + httplib::to_string(response.error())};
-    if (response->status < 200 || response->status > 299)
-        return {false, nlohmann::json::object(), "HTTP status " + std::to_string(response->status)};
-    auto body = nlohmann::json::parse(response->body, nullptr, false);
-    if (body.is_discarded()) return {false, nlohmann::json::object(), "the body is not JSON"};
-    if (!body.is_object()) return {false, nlohmann::json::object(), "the body is not a JSON object"};
-    return {true, std::move(body), {}};
+    if (tooLarge) return {false, {}, "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes"};
+    if (status != 0 && (status < 200 || status > 299)) return {false, {}, "HTTP status " + std::to_string(status)};
+    if (!response) return {false, {}, "request failed: " + httplib::to_string(response.error())};
+    ConfigBodyParser::Result parsed = ConfigBodyParser::parse(body);
+    if (!parsed.values) return {false, {}, parsed.error};
+    return {true, std::move(*parsed.values), {}};
 }
 
 bool HttpConfigFetcher::probe() const {

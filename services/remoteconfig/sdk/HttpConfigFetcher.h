@@ -1,10 +1,14 @@
 #pragma once
 // Fetches the remote configuration over HTTP (cpp-httplib): one GET of the
-// configured address, with a timeout, whose body must be a JSON object. Also
-// probes whether the address's host accepts a connection. Both block, so the
-// desktop service fetches on a worker thread; stop() cuts off fetches under
-// way so a shutdown need not wait for their timeouts. Thread-safe.
-#include <nlohmann/json.hpp>
+// configured address, with a timeout, whose body must be a JSON object of at
+// most kMaxBodyBytes (reading stops there). The result is only the flat map
+// of the object's scalar members (ConfigBodyParser). Also probes whether the
+// address's host accepts a connection. Both block, so the desktop service
+// fetches on a worker thread; stop() cuts off fetches under way so a
+// shutdown need not wait for their timeouts. Thread-safe; nothing throws.
+#include "services/remoteconfig/sdk/AppConfig.h"
+
+#include <cstddef>
 
 #include <mutex>
 #include <optional>
@@ -23,18 +27,25 @@ struct HttpAddress {
     int port = 80;
     std::string path = "/";
 
-    // "http://host[:port][/path]"; nullopt for anything else.
+    // "http[s]://host[:port][/path]" (host: letters, digits, "." and "-";
+    // path: no white space and no "#"); nullopt for anything else. One pass
+    // over the text, so any length is safe.
     static std::optional<HttpAddress> parse(const std::string& url);
+
+    // The address as a log line shows it: cut after 120 characters, with its length.
+    static std::string forLog(const std::string& url);
 };
 
 struct FetchResult {
     bool ok = false;
-    nlohmann::json config = nlohmann::json::object();  // the fetched object; empty on failure
+    ConfigValues config;  // the fetched object's scalar members; empty on failure
     std::string error;
 };
 
 class HttpConfigFetcher {
 public:
+    static constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
+
     // Timeouts that are not positive finite numbers become 5 s and 1 s.
     HttpConfigFetcher(std::string url, double timeoutSeconds, double probeTimeoutSeconds);
 

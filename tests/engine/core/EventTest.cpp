@@ -80,6 +80,34 @@ TEST_F(EventTest, ListenerMayRemoveItselfWhileInvokedAndDestroyedTargetsAreSkipp
     EXPECT_EQ(calls, (std::vector<std::string>{"leave", "B", "B"}));
 }
 
+// A list handed on by reference: the adopter changes the maker's own list,
+// and the list outlives the component that made it.
+struct ListMaker : Component {
+    SharedEventList list = std::make_shared<EventList>();
+};
+
+TEST_F(EventTest, ASharedListIsAdoptedByReferenceAndOutlivesItsMaker) {
+    auto& l = make();
+    auto& maker = scene->createObject("Maker").addComponent<ListMaker>();
+    maker.list->addConfigured(Action(&l, &Listener::A));
+    SharedEventList adopted = maker.list;
+    adopted->addListener(&l, &Listener::B);
+    EXPECT_EQ(maker.list->runtimeCount(), 1u) << "the adopter changed the maker's list, not a copy";
+
+    maker.object().destroy();
+    step();
+    adopted->removeAllListeners();
+    adopted->addListener(&l, &Listener::B);
+    adopted->invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B"}));
+
+    l.object().destroy();  // the listeners' target goes too: the list runs nothing, safely
+    step();
+    calls.clear();
+    adopted->invoke();
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(EventTest, TypedEventCarriesArgumentsAndRemovesByEquality) {
     auto& l = make();
     Event<float, float> look;

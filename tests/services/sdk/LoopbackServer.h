@@ -3,7 +3,8 @@
 // free port, serving in its own thread and stopped at the end of the test.
 // Its routes are fixed when it is made. Two more are built in: "/slow"
 // answers only when the server is being stopped (or after 10 s), to run past
-// a client's timeout; "/once" serves a good configuration once, then HTTP 500.
+// a client's timeout; "/once" serves a good configuration once, then HTTP 500;
+// "/endless" streams a body that never ends (until the client hangs up).
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -36,7 +37,7 @@ public:
             });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex_);
-            released_.wait_for(lock, std::chrono::seconds(10), [this] { return releasing_; });
+            released_.wait_for(lock, std::chrono::seconds(10), [this] { return releasing_.load(); });
             res.set_content("{\"EnableAllAds\": false}", "application/json");
         });
         server_.Get("/once", [this](const httplib::Request&, httplib::Response& res) {
@@ -45,6 +46,13 @@ public:
                 return;
             }
             res.set_content("{\"EnableAllAds\": false}", "application/json");
+        });
+        server_.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/json", [this](std::size_t, httplib::DataSink& sink) {
+                static const std::string chunk = "{\"k\": \"" + std::string(64 * 1024, 'x');
+                if (releasing_.load()) return false;
+                return sink.write(chunk.data(), chunk.size());
+            });
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -70,7 +78,7 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable released_;
-    bool releasing_ = false;
+    std::atomic<bool> releasing_ = false;
     std::atomic<bool> onceServed_ = false;
 };
 

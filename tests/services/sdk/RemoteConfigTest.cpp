@@ -1,7 +1,9 @@
 // The desktop remote configuration service against a real HTTP server on
 // 127.0.0.1: a good payload, a server that is down, one slower than the
 // timeout, an HTTP error, bodies that are not a JSON object, values of the
-// wrong type; and the local start-up, sign-in and internet probe.
+// wrong type; a hostile server (an endless body, a huge one, one nested
+// 200,000 deep, an address of 30,000 characters); and the local start-up,
+// sign-in and internet probe.
 #include "LoopbackServer.h"
 #include "TestSupport.h"
 #include "engine/core/Log.h"
@@ -16,7 +18,15 @@ namespace {
 
 using remoteconfig::ConfigRequestStatus;
 
+std::string nested(std::size_t depth) {
+    return "{\"EnableAllAds\": false, \"k\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
 const std::map<std::string, sdktest::Route> kRoutes = {
+    {"/deep", {200, nested(200000)}},
+    {"/huge", {200, "{\"EnableAllAds\": false, \"pad\": \"" + std::string(50u << 20, 'x') + "\"}"}},
+    {"/nestedvalues", {200, R"({"EnableAllAds": false, "AdsPriority_Banner": 3, "o": {"AdsPriority_Banner": 4},
+                               "a": [1, {"x": 2}], "AppOpen": true, "AppOpen": null, "s": "text"})"}},
     {"/config", {200, R"({"EnableAllAds": false, "AppOpen": true, "AdsPriority_Banner": 3, "AdsPriority_MREC": 2})"}},
     {"/error", {500, R"({"EnableAllAds": false})"}},
     {"/malformed", {200, R"({"EnableAllAds": fal)"}},
@@ -97,6 +107,83 @@ TEST_F(RemoteConfigTest, EveryFailureCompletesWithAnEmptyConfiguration) {
         EXPECT_TRUE(rc->appConfig().GetBool("EnableAllAds", true));
         EXPECT_EQ(rc->appConfig().GetInt("AdsPriority_Banner", 1), 1);
         EXPECT_EQ(log.errorLines().size(), 1u);
+    }
+}
+
+TEST_F(RemoteConfigTest, AHostileServerEndsInDefaultsWithOneErrorLine) {
+    const std::string longUrl = server.url("/" + std::string(30000, 'a'));
+    const struct {
+        std::string name;
+        std::string url;
+        std::string error;
+    } cases[] = {
+        {"an endless body", server.url("/endless"), "the body is larger than 1048576 bytes"},
+        {"a 50 MB body", server.url("/huge"), "the body is larger than 1048576 bytes"},
+        {"nested 200,000 deep", server.url("/deep"), "the body nests deeper than 64 levels"},
+        {"an address of 30,000 characters", longUrl, "HTTP status 414"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rc = service(c.url, 5.0);
+        log.clear();
+        const auto response = fetch(*rc);
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status, ConfigRequestStatus::Failed);
+        EXPECT_EQ(response->error, c.error);
+        EXPECT_TRUE(rc->appConfig().values().empty());
+        EXPECT_TRUE(rc->appConfig().GetBool("EnableAllAds", true));
+        ASSERT_EQ(log.errorLines().size(), 1u);
+        EXPECT_LT(log.errorLines()[0].size(), 400u) << "the line stays readable";
+    }
+}
+
+TEST_F(RemoteConfigTest, OnlyTheTopLevelScalarsReachTheConfiguration) {
+    auto rc = service(server.url("/nestedvalues"));
+    ASSERT_EQ(fetch(*rc)->status, ConfigRequestStatus::Success);
+    const auto& values = rc->appConfig().values();
+    EXPECT_EQ(values.size(), 3u) << "EnableAllAds, AdsPriority_Banner and s";
+    EXPECT_FALSE(rc->appConfig().GetBool("EnableAllAds", true));
+    EXPECT_EQ(rc->appConfig().GetInt("AdsPriority_Banner", 1), 3) << "a nested key of the same name is not read";
+    EXPECT_TRUE(rc->appConfig().GetBool("AppOpen", true)) << "a later null takes the key away";
+    EXPECT_FALSE(rc->appConfig().HasKey("o"));
+    EXPECT_FALSE(rc->appConfig().HasKey("a"));
+}
+
+TEST(HttpAddressTest, AddressesAreParsedInOnePass) {
+    const struct {
+        std::string url;
+        bool ok;
+        std::string host;
+        int port;
+        std::string path;
+    } cases[] = {
+        {"http://127.0.0.1:8080/config?x=1", true, "127.0.0.1", 8080, "/config?x=1"},
+        {"http://example.org", true, "example.org", 80, "/"},
+        {"https://a-b.example.org/c", true, "a-b.example.org", 443, "/c"},
+        {"http://host:65535", true, "host", 65535, "/"},
+        {"http://host:65536/", false, "", 0, ""},
+        {"http://host:0/", false, "", 0, ""},
+        {"http://host:/", false, "", 0, ""},
+        {"http://host:123456/", false, "", 0, ""},
+        {"http:///path", false, "", 0, ""},
+        {"http://ho st/", false, "", 0, ""},
+        {"http://host/a b", false, "", 0, ""},
+        {"http://host/a#frag", false, "", 0, ""},
+        {"http://host?x", false, "", 0, ""},
+        {"ftp://host/", false, "", 0, ""},
+        {"", false, "", 0, ""},
+        {"http://h/" + std::string(30000, 'a'), true, "h", 80, "/" + std::string(30000, 'a')},
+        {"http://" + std::string(30000, 'a') + "/", true, std::string(30000, 'a'), 80, "/"},
+        {"http://h/" + std::string(30000, 'a') + " ", false, "", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url.substr(0, 40));
+        const auto address = remoteconfig::HttpAddress::parse(c.url);
+        ASSERT_EQ(address.has_value(), c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(address->host, c.host);
+        EXPECT_EQ(address->port, c.port);
+        EXPECT_EQ(address->path, c.path);
     }
 }
 
