@@ -72,7 +72,7 @@ TEST_F(LoaderTest, TextsRunFromZeroThroughTruncatedPercentagesToAHundredForFourS
     loader().LoadSceneNo(1);
     std::vector<std::string> texts{percentage()};
     double firstFull = -1.0;
-    while (loader().isLoading() && texts.size() < 400) {
+    for (int frame = 0; frame < 600 && loader().isLoading(); ++frame) {
         step();
         if (percentage() != texts.back()) texts.push_back(percentage());
         if (percentage() == "100 %" && firstFull < 0.0) firstFull = engine.time().realtimeSinceStartup();
