@@ -14,6 +14,7 @@
 #include "flight/AeroplaneController.h"
 #include "flight/warp.h"
 #include "meta/GameCurrency.h"
+#include "services/ads/AdManager.h"
 
 namespace flight {
 
@@ -60,12 +61,7 @@ void NosScript::AddNOs() {
     CheckNosValue();
 }
 
-void NosScript::RewardNos() {
-    // AD FACADE SEAM: the lead wires the facade here when it lands:
-    //     AdManager::ShowRewarded(eng::Action(this, &NosScript::AddNOs));
-    // Until then there is no ad handler, and a rewarded request without one
-    // is declined: nothing is paid.
-}
+void NosScript::RewardNos() { services::AdManager::ShowRewarded(eng::Action(this, &NosScript::AddNOs)); }
 
 void NosScript::CheckNosValue() {
     setGauge(1.0f);

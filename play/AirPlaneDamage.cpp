@@ -4,12 +4,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Contact.h"
 #include "play/Activation.h"
 #include "play/GameManager.h"
 #include "play/HUDHandle.h"
+#include "play/SceneLoader.h"
 
 namespace play {
 
@@ -43,12 +43,6 @@ void AirPlaneDamage::crash() {
     object().destroy();
 }
 
-void AirPlaneDamage::RestartScene() {
-    // LOADER SEAM: stands in for SceneLoader::instance->ReloadScene() (the
-    // reload behind the loading panel) until the persistent scene loader
-    // exists; replace this body with that call when it lands.
-    eng::SceneManager& scenes = engine().scenes();
-    scenes.loadSceneAsync(scenes.activeBuildIndex());
-}
+void AirPlaneDamage::RestartScene() { SceneLoader::reloadActive(engine()); }
 
 }  // namespace play

@@ -21,6 +21,7 @@
 #include "play/DreloThirdPersonController.h"
 #include "play/GameLevel.h"
 #include "play/HUDHandle.h"
+#include "services/ads/AdManager.h"
 
 namespace play {
 
@@ -179,6 +180,22 @@ void GameManager::GameEnd() {
         if (eng::ui::Text* coins = hud->WinCoinText.get()) coins->text = std::to_string(c);
     meta::GameCurrency::AddCurrency(c, "Victory", "1", gameanalytics::GAResourceFlowType::Source);
     currentcoin = c;
+
+    if (hud)
+        if (eng::ui::Button* twice = hud->DoubleCoin.get()) twice->onClick.addListener(this, &GameManager::RewardedDoubleCoin);
+}
+
+void GameManager::RewardedDoubleCoin() {
+    // One offer per win, whether or not the ad pays.
+    if (HUDHandle* hud = HUDHandle::instance.get())
+        if (eng::ui::Button* twice = hud->DoubleCoin.get()) twice->object().setActive(false);
+    services::AdManager::ShowRewarded(eng::Action(this, &GameManager::DoubleCoin));
+}
+
+void GameManager::DoubleCoin() {
+    meta::GameCurrency::AddCurrency(currentcoin, "Victory Double", "2", gameanalytics::GAResourceFlowType::Source);
+    if (HUDHandle* hud = HUDHandle::instance.get())
+        if (eng::ui::Text* coins = hud->WinCoinText.get()) coins->text = std::to_string(2 * currentcoin);
 }
 
 // ---- tutorial ----

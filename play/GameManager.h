@@ -71,6 +71,10 @@ public:
     void CallGameEnd(bool condition);
     void GameEnd();
 
+    // The double-coin offer of a win: one rewarded ad that pays the win's coins once more.
+    void RewardedDoubleCoin();
+    void DoubleCoin();
+
     // The tutorial chain.
     void ShowTutorial();
     void CheckInput(float yAxis, float xAxis);

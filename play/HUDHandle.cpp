@@ -5,8 +5,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "flight/ChangeCamera.h"
+#include "meta/GameCurrency.h"
 #include "play/Activation.h"
 #include "play/GameManager.h"
+#include "play/SceneLoader.h"
+#include "services/ads/AdManager.h"
 
 namespace play {
 
@@ -14,6 +17,20 @@ void HUDHandle::onCreate() {
     instance = this;
     setActive(BoundaryWarning, false);
 }
+
+void HUDHandle::onEnable() {
+    // Enabled again after a switch-off: one listener each, not one more per time.
+    if (eng::ui::Button* watch = NitroPanelbutton.get()) {
+        watch->onClick.removeListener(this, &HUDHandle::WatchNitroAd);
+        watch->onClick.addListener(this, &HUDHandle::WatchNitroAd);
+    }
+    if (eng::ui::Button* decline = NitroPanelNoThanksbutton.get()) {
+        decline->onClick.removeListener(this, &HUDHandle::NoThanksButton);
+        decline->onClick.addListener(this, &HUDHandle::NoThanksButton);
+    }
+}
+
+void HUDHandle::onFirstFrame() { services::AdManager::ShowBanner(services::AdManager::BannerPosition::Top); }
 
 void HUDHandle::Pause() {
     engine().time().setTimeScale(0.0f);
@@ -43,6 +60,7 @@ void HUDHandle::RemoveButtonAction(const eng::Action& action) {
 void HUDHandle::EnableCharacterUI() {
     setAllActive(PlaneUI, false);
     setAllActive(CharacterUI, true);
+    startRoutine(onNitroPanel());
 }
 
 void HUDHandle::DisableCharacterUI() { setAllActive(CharacterUI, false); }
@@ -85,5 +103,40 @@ void HUDHandle::CameraModeChange() {
     if (!plane || plane->destroyRequested()) return;  // crashed, or crashing this step
     if (auto* cameras = plane->getComponent<flight::ChangeCamera>()) cameras->Change();
 }
+
+void HUDHandle::Restart() {
+    services::AdManager::HideBanner();
+    meta::GameCurrency::TryPlane = false;
+    SceneLoader::reloadActive(engine());
+}
+
+void HUDHandle::LevelFailRestart() { TryAgain = true; }
+
+void HUDHandle::OpenMainMenu(bool OpenLevelSelection) {
+    SceneLoader::loadByName(engine(), kMainMenuScene);
+    if (OpenLevelSelection) {
+        meta::GameCurrency::TryPlane = false;
+        // MENU SEAM: MainMenu::FirstOpenLevelSelection = true; once the main
+        // menu component exists (the menu scene opens its level selection first).
+    }
+}
+
+eng::Routine HUDHandle::onNitroPanel() {
+    co_await eng::WaitSeconds{kNitroOfferDelay};
+    if (TryAgain) {
+        setActive(NitoPanel, true);
+        TryAgain = false;
+    }
+}
+
+void HUDHandle::WatchNitroAd() { services::AdManager::ShowRewarded(eng::Action(this, &HUDHandle::AddNitro)); }
+
+void HUDHandle::AddNitro() {
+    eng::SettingsStore& store = engine().settings();
+    store.setInt(meta::GameCurrency::PlaneNos, store.getInt(meta::GameCurrency::PlaneNos, 0) + 1);
+    NoThanksButton();
+}
+
+void HUDHandle::NoThanksButton() { setActive(NitoPanel, false); }
 
 }  // namespace play

@@ -1,14 +1,19 @@
 #pragma once
 // The in-game heads-up display: a passive view that the level controller, the
-// pilot, the crash handling and the tutorial drive. It owns no state beyond
-// what its scene objects show; `TryAgain` is the one static that outlives a
-// scene.
+// pilot, the crash handling and the tutorial drive, plus the commands of its
+// buttons that leave the run (restart, main menu, camera mode) and the ads
+// around it (the top banner, the nitro offer after a failed level). It owns
+// no state beyond what its scene objects show; `TryAgain` is the one static
+// that outlives a scene: raised by a failed run's retry, it opens the nitro
+// offer half a second into the next run.
 #include <array>
 #include <vector>
 
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Lifetime.h"
+#include "engine/core/Routine.h"
 
 namespace eng {
 namespace ui { class Button; }
@@ -22,7 +27,9 @@ namespace play {
 class HUDHandle : public eng::Component {
 public:
     static inline eng::Handle<HUDHandle> instance;
-    static inline bool TryAgain = false;
+    static inline eng::AppStatic<bool> TryAgain{false};
+    static constexpr const char* kMainMenuScene = "2 - Main Menu";
+    static constexpr float kNitroOfferDelay = 0.5f;
 
     // Scene references, in declared order (set by the scene builder).
     eng::Handle<eng::ui::Button> TapToContinue;
@@ -46,6 +53,8 @@ public:
     eng::Handle<eng::ui::Button> NitroPanelNoThanksbutton;
 
     void onCreate() override;
+    void onEnable() override;
+    void onFirstFrame() override;
 
     void Pause();
     void Resume();
@@ -65,7 +74,17 @@ public:
     // Cycles the plane's flight cameras; nothing once the plane is gone.
     void CameraModeChange();
 
+    // ---- commands that leave the run, and the nitro offer ----
+    void Restart();
+    void LevelFailRestart();
+    void OpenMainMenu(bool OpenLevelSelection);
+    eng::Routine onNitroPanel();
+    void AddNitro();
+    void NoThanksButton();
+
 private:
+    // The nitro offer's watch-ad button.
+    void WatchNitroAd();
     eng::ui::Button* enterPlaneButton() const;
 };
 

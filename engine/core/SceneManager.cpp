@@ -54,7 +54,10 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(int index) {
         Log::error("CORE: no scene with build index {} in the build list", index);
         return nullptr;
     }
-    if (pending_) Log::debug("CORE: scene load of '{}' replaced by '{}'", pending_->sceneName(), nameOf(index));
+    if (pending_) {
+        Log::debug("CORE: scene load of '{}' replaced by '{}'", pending_->sceneName(), nameOf(index));
+        supersede(*pending_);
+    }
     pending_ = std::make_shared<SceneLoad>();
     pending_->scene_ = makeScene(index);
     immediate_ = false;
@@ -142,7 +145,15 @@ std::vector<SceneObject*> SceneManager::findAllWithTag(std::string_view tag) con
     return out;
 }
 
+void SceneManager::supersede(SceneLoad& load) {
+    // Whoever still holds the replaced load sees that it is over, and the
+    // never-activated scene it was building is not kept alive by them.
+    load.superseded_ = true;
+    load.scene_.reset();
+}
+
 void SceneManager::shutdown() {
+    if (pending_) supersede(*pending_);
     pending_.reset();
     for (Scene* scene : {active_.get(), persistent_.get()})
         if (scene)

@@ -27,6 +27,10 @@ class SceneLoad {
 public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
+    // Another load took this one's place before it finished (the manager
+    // holds one pending load at a time); it will never be done, and its
+    // unbuilt scene has been dropped.
+    bool superseded() const { return superseded_; }
     bool allowActivation() const { return allowActivation_; }
     void setAllowActivation(bool allow) { allowActivation_ = allow; }
     const std::string& sceneName() const { return scene_ ? scene_->name() : empty_; }
@@ -40,6 +44,7 @@ private:
     float progress_ = 0.0f;
     bool allowActivation_ = true;
     bool done_ = false;
+    bool superseded_ = false;
     inline static const std::string empty_;
 };
 
@@ -80,6 +85,7 @@ public:
 
 private:
     void activateLoaded(std::unique_ptr<Scene> scene);
+    void supersede(SceneLoad& load);
     std::unique_ptr<Scene> makeScene(int index);
 
     Engine& engine_;

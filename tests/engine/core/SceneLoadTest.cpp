@@ -101,6 +101,28 @@ TEST_F(SceneLoadTest, OldSceneObjectsAreDisabledAndDestroyedOnSwitch) {
     EXPECT_EQ(countOf(journal, "menu.destroy"), 1);
 }
 
+TEST_F(SceneLoadTest, ASecondLoadReplacesAHeldOneWhichSaysSoAndNeverActivates) {
+    engine.scenes().loadScene("Start");
+    step();
+    auto held = engine.scenes().loadSceneAsync("Menu");
+    held->setAllowActivation(false);
+    steps(6);
+    ASSERT_FLOAT_EQ(held->progress(), 0.9f);
+    EXPECT_FALSE(held->superseded());
+
+    auto next = engine.scenes().loadSceneAsync("Start");
+    EXPECT_TRUE(held->superseded());
+    EXPECT_EQ(held->sceneName(), "") << "its scene is dropped";
+    held->setAllowActivation(true);  // too late: nothing of it is left to release
+    steps(3);
+    EXPECT_TRUE(next->isDone());
+    EXPECT_FALSE(next->superseded());
+    EXPECT_FALSE(held->isDone());
+    EXPECT_EQ(engine.scenes().activeScene()->name(), "Start");
+    EXPECT_FALSE(engine.scenes().loading());
+    EXPECT_TRUE(journal.empty()) << "nothing of the replaced scene ever came to life";
+}
+
 TEST_F(SceneLoadTest, UnknownScenesAreRefusedWithAnError) {
     LogCapture log;
     EXPECT_FALSE(engine.scenes().loadScene("Nowhere"));
