@@ -107,7 +107,11 @@ CheckedValue SavedKeys::check(const SavedKey& key, const eng::StoredValue& store
                               std::int32_t intMax) {
     using Verdict = CheckedValue::Verdict;
     CheckedValue c;
-    c.integer = key.intDefault;
+    intMin = std::max(intMin, key.intMin);
+    intMax = std::min(intMax, key.intMax);
+    if (intMax < intMin) intMax = intMin;
+    // The default too must lie in a range the caller narrowed.
+    c.integer = std::clamp(key.intDefault, intMin, intMax);
     c.real = key.floatDefault;
     if (stored.type == eng::StoredValue::Type::Missing) return c;
 
@@ -120,9 +124,6 @@ CheckedValue SavedKeys::check(const SavedKey& key, const eng::StoredValue& store
 
     switch (key.type) {
     case SavedType::Int: {
-        intMin = std::max(intMin, key.intMin);
-        intMax = std::min(intMax, key.intMax);
-        if (intMax < intMin) intMax = intMin;
         // A whole number of the integer kind, or a real under it (as a hand
         // edit of the file would leave it): both are numbers to range-check.
         double number = 0.0;
@@ -151,7 +152,6 @@ CheckedValue SavedKeys::check(const SavedKey& key, const eng::StoredValue& store
             return c;
         }
         if (!key.clamp) {
-            c.integer = std::clamp(key.intDefault, intMin, intMax);
             return defaulted(fmt::format("outside {}..{}", intMin, intMax));
         }
         c.verdict = Verdict::Clamped;
