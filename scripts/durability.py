@@ -15,6 +15,13 @@ moment. After every kill it checks that
 
     scripts/durability.py [--kills N] [--seed S] [--build DIR] [--keep]
 
+With --power-loss N it makes N power cuts instead: bench/store/store_powerloss
+writes through a SQLite VFS shim that keeps, at each sync, the copy a disk
+would hold, stops dead at a random write, and the files are replaced by those
+copies (every write not yet synced dropped). Each cut must leave a store that
+passes PRAGMA integrity_check and holds exactly the state after some earlier
+commit; the commits lost since the last sync are counted.
+
 Prints one line per problem and a summary; the exit status is 1 when any
 write was lost or the store was damaged.
 """
@@ -92,13 +99,70 @@ def kill_at(cmd, delay, out_path):
         return killed, f.read()
 
 
+def power_loss(args, rng):
+    tool = os.path.join(args.build, "bench", "store", "store_powerloss")
+    if not os.access(tool, os.X_OK):
+        sys.exit("durability: %s is missing; build first" % tool)
+    data = tempfile.mkdtemp(prefix="skyrace-powerloss-")
+    path = os.path.join(data, "settings.db")
+    out = os.path.join(data, "out.txt")
+    store = Store(path)
+    stats = dict(cuts=0, damaged=0, not_a_prefix=0, acked=0, lost=0, max_lost=0)
+    problems = []
+    durable = 0  # the last commit that survived a cut
+    for _ in range(args.power_loss):
+        first = durable + 1
+        cut = first + rng.randint(0, 3000)
+        with open(out, "wb") as f:
+            subprocess.run([tool, "write", path, str(first), "100000", str(cut)], stdout=f,
+                           stderr=subprocess.DEVNULL, check=True)
+        subprocess.run([tool, "cut", path], check=True)
+        stats["cuts"] += 1
+        acked = cut - 1
+        stats["acked"] += acked - first + 1
+        problem, values = store.check()
+        if problem:
+            stats["damaged"] += 1
+            problems.append(problem)
+            print("durability: power cut left a damaged store: " + problem, flush=True)
+            shutil.rmtree(data)
+            os.makedirs(data)
+            durable = 0
+            continue
+        k = values.get("TotalCurrency", (0, 0))[1]
+        # Exactly the state after commit k: each stars key holds the last n <= k of its class.
+        consistent = isinstance(k, int) and k <= acked
+        for j in range(20):
+            last = k - ((k - j) % 20) if k >= j else None
+            want = (0, last) if last and last >= 1 else None
+            if values.get("Stars 0 %d" % j) != want:
+                consistent = False
+        if not consistent:
+            stats["not_a_prefix"] += 1
+            problems.append("not a prefix at %r" % k)
+            print("durability: after a cut the store is not the state of one commit (TotalCurrency %r)" % (k,),
+                  flush=True)
+        if isinstance(k, int):
+            lost = acked - max(k, first - 1)
+            stats["lost"] += lost
+            stats["max_lost"] = max(stats["max_lost"], lost)
+            durable = max(k, 0)
+    print("durability: power loss done, seed %d: %s" % (args.seed, json.dumps(stats)), flush=True)
+    if not args.keep:
+        shutil.rmtree(data, ignore_errors=True)
+    return 1 if problems else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--kills", type=int, default=500, help="SIGKILLs of each kind (game and writer)")
     ap.add_argument("--seed", type=int, default=int(time.time()))
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
     ap.add_argument("--keep", action="store_true", help="keep the data directory")
+    ap.add_argument("--power-loss", type=int, default=0, metavar="N", help="make N power cuts instead")
     args = ap.parse_args()
+    if args.power_loss:
+        return power_loss(args, random.Random(args.seed))
 
     game = os.path.join(args.build, "app", "skyrace")
     writer = os.path.join(args.build, "bench", "store", "store_writer")
