@@ -148,12 +148,10 @@ CheckedValue SavedKeys::check(const SavedKey& key, const eng::StoredValue& store
         if (!below && !above) {
             c.verdict = Verdict::Clamped;
             c.integer = std::int32_t(std::trunc(number));
-            c.reason = "not a whole number";
+            c.reason = c.integer == number ? "stored as a real" : "not a whole number";
             return c;
         }
-        if (!key.clamp) {
-            return defaulted(fmt::format("outside {}..{}", intMin, intMax));
-        }
+        if (!key.clamp) return defaulted(fmt::format("outside {}..{}", intMin, intMax));
         c.verdict = Verdict::Clamped;
         c.integer = below ? intMin : intMax;
         c.reason = below ? fmt::format("below {}", intMin) : fmt::format("above {}", intMax);

@@ -76,6 +76,11 @@ class Store:
             result = db.execute("PRAGMA integrity_check").fetchall()
             if result != [("ok",)]:
                 return "integrity_check: %r" % (result,), {}
+            if db.execute("SELECT count(*) FROM sqlite_master").fetchone()[0] == 0:
+                # A blank database (its creation never reached the disk): the
+                # store takes it as a fresh one, holding nothing.
+                db.close()
+                return None, {}
             rows = db.execute("SELECT key, kind, value FROM settings").fetchall()
             db.close()
         except sqlite3.Error as e:

@@ -3,10 +3,13 @@
 // strings under string keys, kept in one SQLite file (or in memory for tests).
 //
 // - Reads return the caller's default for a missing key and for a key that
-//   holds another type. A key holds one value of one type; writing another
-//   type replaces it.
+//   holds another type (a wider integer included: it is never cut). A key
+//   holds one value of one type; writing another type replaces it. stored()
+//   shows what a key really holds, for callers that check it.
 // - Every write is one auto-committed statement, so a write that has returned
-//   survives the process being killed.
+//   survives the process being killed. With synchronous=NORMAL a power cut
+//   may still drop the commits since the last checkpoint (never corrupting
+//   the file); FULL would keep them at an fsync per write.
 // - A file that is not a readable store is moved aside as
 //   "<name>.corrupt-<YYYYmmdd-HHMMSS>" with an error line, and a fresh store
 //   takes its place; if no file can be used at all the store lives in memory.
