@@ -13,6 +13,9 @@ public:
     static inline const std::string CarAdsCount = "CarAdsCount";
 
     static int GetSelectedCar();
+    // The selected plane among the `planeCount` that exist: one that does
+    // not exist reads (and is stored again) as the first plane.
+    static int SelectedCarWithin(int planeCount);
     static void SelectCar(int CarNo);
     static int GetCarAdCount(int CarNumber);
     static void AddCarAdCount(int CarNumber);

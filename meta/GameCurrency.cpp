@@ -1,5 +1,6 @@
 #include "meta/GameCurrency.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
@@ -23,15 +24,17 @@ gameanalytics::GameAnalytics* gameAnalytics() {
 
 }  // namespace
 
-int GameCurrency::GetTotalCurrency() { return prefs().getInt(TotalCurrency, 0); }
-int GameCurrency::GetTotalNOs() { return prefs().getInt(PlaneNos, 0); }
+int GameCurrency::GetTotalCurrency() { return readInt(TotalCurrency); }
+int GameCurrency::GetTotalNOs() { return readInt(PlaneNos); }
 
 void GameCurrency::AddCurrency(int value, const std::string& ItemType, const std::string& ItemID,
                                gameanalytics::GAResourceFlowType gAResourceFlowType) {
-    prefs().setInt(TotalCurrency, GetTotalCurrency() + value);
+    // Held within 0..INT_MAX: a big win on a big balance stops at the
+    // largest count instead of wrapping round to a debt.
+    prefs().setInt(TotalCurrency, std::max(0, addSaturated(GetTotalCurrency(), value)));
     DisplayTotalCurrency();
     if (auto* ga = gameAnalytics())
-        ga->NewResourceEvent(gAResourceFlowType, "Currency", static_cast<float>(std::abs(value)), ItemType, ItemID);
+        ga->NewResourceEvent(gAResourceFlowType, "Currency", std::abs(static_cast<float>(value)), ItemType, ItemID);
 }
 
 bool GameCurrency::CanBuy(int price, const std::string& ItemType, const std::string& ItemID,
@@ -45,7 +48,7 @@ bool GameCurrency::CanBuy(int price, const std::string& ItemType, const std::str
 }
 
 void GameCurrency::AddNOs() {
-    prefs().setInt(PlaneNos, GetTotalNOs() + 1);
+    prefs().setInt(PlaneNos, addSaturated(GetTotalNOs(), 1));
     DisplayTotalNOs();
 }
 

@@ -18,6 +18,9 @@ public:
     static int GetTotalLevel(int ModeNo);
     static void SetTotalLevel(int LevelNo, int ModeNo);
     static int GetSelectedLevel(int ModeNo);
+    // The selected level among the `levelCount` levels of the mode that
+    // exist, a stored index beyond them clamped to the nearest.
+    static int SelectedLevelWithin(int ModeNo, int levelCount);
     static void SetSelectedLevel(int LevelNo, int ModeNo);
     static int GetStars(int ModeNo, int LevelNo);
     static void SetStars(int stars, int ModeNo, int LevelNo);

@@ -78,7 +78,8 @@ void GameManager::OnStart() {
     if (PlayerBound) ThirdPersonBound = &scene().instantiate(*PlayerBound, pilotPos, identity);
     CurrentPlayer = pilot ? pilot->getComponent<DreloThirdPersonController>() : nullptr;
 
-    const int selected = meta::CarPrefs::GetSelectedCar();
+    // A stored plane that does not exist reads as the first one (with an error line), so a run always has a plane.
+    const int selected = meta::CarPrefs::SelectedCarWithin(static_cast<int>(Planes.size()));
     if (selected >= 0 && selected < static_cast<int>(Planes.size()) && Planes[static_cast<std::size_t>(selected)]) {
         const eng::Vec3 planePos = entry.PlanePos ? entry.PlanePos->placement().position() : eng::Vec3(0.0f);
         const eng::Quat planeRot = entry.PlanePos ? entry.PlanePos->placement().rotation() : identity;
@@ -157,7 +158,7 @@ void GameManager::GameEnd() {
         return;
     }
     eng::SettingsStore& store = meta::prefs();
-    if (store.getInt("TryPlanesNumber", 0) <= 3) {
+    if (meta::readInt("TryPlanesNumber") <= 3) {
         if (hud) hud->OpenWonPanel();
         store.setInt("TryPlanesNumber", 0);
     } else if (hud) {
@@ -165,7 +166,7 @@ void GameManager::GameEnd() {
     }
 
     const int m = meta::LevelSelection::Mode;
-    meta::LevelPrefs::SetTotalLevel(meta::LevelPrefs::GetTotalLevel(m) + 1, m);
+    meta::LevelPrefs::SetTotalLevel(meta::addSaturated(meta::LevelPrefs::GetTotalLevel(m), 1), m);
 
     const GameLevel* level = CurrentGameLevel.get();
     const int total = level ? level->TotalCheckPoints : 0;

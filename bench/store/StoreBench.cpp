@@ -1,8 +1,10 @@
-// Settings-store reads and writes of each value type, on a file store (WAL,
-// synchronous=NORMAL) and on an in-memory store. Arg 0 = file, 1 = memory.
+// Settings-store reads and writes of each value type, on a file store and
+// on an in-memory store (Arg 0 = file, 1 = memory), and the cost of a save
+// under each synchronous setting.
 #include "engine/store/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -86,8 +88,41 @@ void BM_HasKey(benchmark::State& state) {
     readBench(state, [](eng::SettingsStore& s) { return s.hasKey("Stars 0 150"); });
 }
 
+// One save (an auto-committed upsert, as the store makes it) on a WAL file
+// under each synchronous setting: 1 NORMAL (fsync at checkpoints only),
+// 2 FULL (fsync of the log on every commit, so a power loss keeps every
+// acknowledged write). The file lives on the same disk as the data folder.
+void BM_SaveSynchronous(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "skyrace-bench-XXXXXX").string();
+    const std::filesystem::path dir = mkdtemp(pattern.data());
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "settings.db").c_str(), &db);
+    const std::string pragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=" +
+                                std::string(state.range(0) == 2 ? "FULL" : "NORMAL") +
+                                "; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                                "value NOT NULL) WITHOUT ROWID;";
+    sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO settings(key, kind, value) VALUES('TotalCurrency', 0, ?1) "
+                       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                       -1, &upsert, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int(upsert, 1, ++i);
+        if (sqlite3_step(upsert) != SQLITE_DONE) state.SkipWithError("the save failed");
+        sqlite3_reset(upsert);
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    state.SetLabel(state.range(0) == 2 ? "FULL" : "NORMAL");
+}
+
 }  // namespace
 
+BENCHMARK(BM_SaveSynchronous)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetInt)->Arg(0)->Arg(1);
 BENCHMARK(BM_SetFloat)->Arg(0)->Arg(1);
 BENCHMARK(BM_SetString)->Arg(0)->Arg(1);

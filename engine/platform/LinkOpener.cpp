@@ -1,5 +1,6 @@
 #include "engine/platform/LinkOpener.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,8 +51,10 @@ bool isWebLink(std::string_view url) {
 }
 
 bool LinkOpener::open(std::string_view url) {
-    opened_.emplace_back(url);
-    return launch(opened_.back());
+    const std::string link(url);
+    if (!launch(link)) return false;
+    opened_.push_back(link);
+    return true;
 }
 
 bool DesktopLinkOpener::launch(const std::string& url) {
@@ -71,23 +74,54 @@ bool DesktopLinkOpener::launch(const std::string& url) {
     link.push_back('\0');
     char* const argv[] = {program.data(), link.data(), nullptr};
 
+    // The grandchild reports a failed exec through a pipe that closes on a
+    // successful one: end of file means the program started, an errno value
+    // means it never did (E2BIG for a link longer than the kernel takes, ...).
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        Log::error("PLATFORM: cannot start {}: {}", program_, std::strerror(errno));
+        return false;
+    }
     const pid_t child = fork();
     if (child < 0) {
-        Log::error("PLATFORM: cannot start {}: {}", program_, std::strerror(errno));
+        const int err = errno;
+        close(report[0]);
+        close(report[1]);
+        Log::error("PLATFORM: cannot start {}: {}", program_, std::strerror(err));
         return false;
     }
     if (child == 0) {
         // The grandchild runs the opener; the child exits at once so that
         // the grandchild is adopted and reaped by init.
+        close(report[0]);
         const pid_t grandchild = fork();
         if (grandchild == 0) {
             execvp(argv[0], argv);
+            const int err = errno;
+            ssize_t ignored = write(report[1], &err, sizeof err);
+            (void)ignored;
             _exit(127);
+        }
+        if (grandchild < 0) {
+            const int err = errno;
+            ssize_t ignored = write(report[1], &err, sizeof err);
+            (void)ignored;
         }
         _exit(grandchild < 0 ? 1 : 0);
     }
+    close(report[1]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int execError = 0;
+    ssize_t got = 0;
+    do {
+        got = read(report[0], &execError, sizeof execError);
+    } while (got < 0 && errno == EINTR);
+    close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof execError)) {
+        Log::error("PLATFORM: cannot start {} for a {}-byte link: {}", program_, url.size(), std::strerror(execError));
+        return false;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         Log::error("PLATFORM: cannot start {} for {}", program_, url);

@@ -1,6 +1,7 @@
 #pragma once
-// Opening a link with the platform's link handler. Every request is recorded
-// (openedLinks(), for tests and the headless summary). The desktop opener
+// Opening a link with the platform's link handler. Every link opened is
+// recorded (openedLinks(), for tests and the headless summary); a refused
+// link or one whose program did not start is not. The desktop opener
 // also hands http and https links to the desktop's opener, xdg-open, by
 // fork and exec with an argument vector, never through a shell; any other
 // scheme (file:, javascript:, a bare word, a link with control characters)
@@ -15,7 +16,7 @@ namespace eng {
 class LinkOpener {
 public:
     virtual ~LinkOpener() = default;
-    // Returns whether the link was accepted.
+    // Returns whether the link was opened: accepted and its program started.
     bool open(std::string_view url);
     const std::vector<std::string>& openedLinks() const { return opened_; }
     void clearOpenedLinks() { opened_.clear(); }

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace eng {
@@ -45,6 +47,50 @@ int bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> StoredValue::asInteger() const {
+    if (kind != int(SettingsStore::Kind::Int) || type != Type::Integer) return std::nullopt;
+    return integer;
+}
+
+std::optional<float> StoredValue::asFloat() const {
+    if (kind != int(SettingsStore::Kind::Float) || type != Type::Integer) return std::nullopt;
+    if (integer < 0 || integer > 0xffffffffLL) return std::nullopt;
+    return std::bit_cast<float>(std::uint32_t(integer));
+}
+
+std::optional<std::string> StoredValue::asText() const {
+    if (kind != int(SettingsStore::Kind::String) || type != Type::Text) return std::nullopt;
+    return bytes;
+}
+
+std::string StoredValue::describe() const {
+    auto printable = [](std::string_view raw, const char* quote) {
+        constexpr std::size_t kShown = 60;
+        std::string out = quote;
+        for (std::size_t i = 0; i < raw.size() && i < kShown; ++i) {
+            const unsigned char c = static_cast<unsigned char>(raw[i]);
+            if (c < 0x20 || c == 0x7f || c == '\\' || c == '"') out += fmt::format("\\x{:02x}", c);
+            else out += char(c);
+        }
+        if (raw.size() > kShown) out += fmt::format("... ({} bytes)", raw.size());
+        return out + quote;
+    };
+    std::string value;
+    switch (type) {
+    case Type::Missing: return "nothing";
+    case Type::Integer:
+        if (auto f = asFloat()) value = fmt::format("float {}", *f);
+        else value = fmt::format("integer {}", integer);
+        break;
+    case Type::Real: value = fmt::format("real {}", real); break;
+    case Type::Text: value = "text " + printable(bytes, "\""); break;
+    case Type::Blob: value = fmt::format("{}-byte blob", bytes.size()); break;
+    case Type::Null: value = "null"; break;
+    }
+    if (kind < 0 || kind > 2) value += fmt::format(" of unknown kind {}", kind);
+    return value;
+}
 
 void SettingsStore::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void SettingsStore::FinalizeStmt::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
@@ -140,7 +186,7 @@ bool SettingsStore::findValue(std::string_view key, Kind kind) const {
         Log::error("STORE: could not read '{}': {}", key, sqlite3_errmsg(db_.get()));
         return false;
     }
-    if (sqlite3_column_int(stmt, 0) != int(kind)) return false;
+    if (sqlite3_column_int64(stmt, 0) != int(kind)) return false;
     int want = kind == Kind::String ? SQLITE_TEXT : SQLITE_INTEGER;
     return sqlite3_column_type(stmt, 1) == want;
 }
@@ -148,7 +194,11 @@ bool SettingsStore::findValue(std::string_view key, Kind kind) const {
 int SettingsStore::getInt(std::string_view key, int def) const {
     StatementReset reset(select_.get());
     if (!findValue(key, Kind::Int)) return def;
-    return int(sqlite3_column_int64(select_.get(), 1));
+    // A wider value is not a 32-bit integer: cutting it would silently turn
+    // it into another number, so it reads as the default like any other type.
+    const std::int64_t value = sqlite3_column_int64(select_.get(), 1);
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) return def;
+    return int(value);
 }
 
 float SettingsStore::getFloat(std::string_view key, float def) const {
@@ -168,7 +218,7 @@ std::string SettingsStore::getString(std::string_view key, std::string_view def)
     return std::string(reinterpret_cast<const char*>(text), std::size_t(bytes));
 }
 
-void SettingsStore::write(std::string_view key, Kind kind, std::int64_t number, std::string_view text) {
+void SettingsStore::writeValue(std::string_view key, std::int64_t kind, const StoredValue& value) {
     sqlite3_stmt* stmt = upsert_.get();
     if (!stmt) {
         Log::error("STORE: no store is open; '{}' was not kept", key);
@@ -176,11 +226,77 @@ void SettingsStore::write(std::string_view key, Kind kind, std::int64_t number, 
     }
     StatementReset reset(stmt);
     int rc = bindText(stmt, 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, int(kind));
-    if (rc == SQLITE_OK) rc = kind == Kind::String ? bindText(stmt, 3, text) : sqlite3_bind_int64(stmt, 3, number);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(stmt, 2, kind);
+    if (rc == SQLITE_OK) {
+        switch (value.type) {
+        case StoredValue::Type::Integer: rc = sqlite3_bind_int64(stmt, 3, value.integer); break;
+        case StoredValue::Type::Real: rc = sqlite3_bind_double(stmt, 3, value.real); break;
+        case StoredValue::Type::Text: rc = bindText(stmt, 3, value.bytes); break;
+        case StoredValue::Type::Blob:
+            rc = value.bytes.size() > 0x3fffffff
+                     ? SQLITE_TOOBIG
+                     : sqlite3_bind_blob(stmt, 3, value.bytes.data(), int(value.bytes.size()), SQLITE_STATIC);
+            break;
+        default: rc = SQLITE_MISMATCH; break;  // the column refuses NULL
+        }
+    }
     // One statement in auto-commit mode: committed when step returns.
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) Log::error("STORE: could not write '{}': {}", key, sqlite3_errmsg(db_.get()));
+}
+
+StoredValue SettingsStore::stored(std::string_view key) const {
+    StoredValue v;
+    sqlite3_stmt* stmt = select_.get();
+    if (!stmt) return v;
+    StatementReset reset(stmt);
+    if (bindText(stmt, 1, key) != SQLITE_OK) return v;
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) Log::error("STORE: could not read '{}': {}", key, sqlite3_errmsg(db_.get()));
+        return v;
+    }
+    v.kind = sqlite3_column_int64(stmt, 0);
+    switch (sqlite3_column_type(stmt, 1)) {
+    case SQLITE_INTEGER:
+        v.type = StoredValue::Type::Integer;
+        v.integer = sqlite3_column_int64(stmt, 1);
+        break;
+    case SQLITE_FLOAT:
+        v.type = StoredValue::Type::Real;
+        v.real = sqlite3_column_double(stmt, 1);
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const bool text = sqlite3_column_type(stmt, 1) == SQLITE_TEXT;
+        v.type = text ? StoredValue::Type::Text : StoredValue::Type::Blob;
+        const void* data = text ? static_cast<const void*>(sqlite3_column_text(stmt, 1)) : sqlite3_column_blob(stmt, 1);
+        const int bytes = sqlite3_column_bytes(stmt, 1);
+        if (data && bytes > 0) v.bytes.assign(static_cast<const char*>(data), std::size_t(bytes));
+        break;
+    }
+    default:
+        v.type = StoredValue::Type::Null;
+        break;
+    }
+    return v;
+}
+
+void SettingsStore::setStored(std::string_view key, const StoredValue& value) {
+    if (value.type == StoredValue::Type::Missing) return;
+    writeValue(key, value.kind, value);
+}
+
+void SettingsStore::write(std::string_view key, Kind kind, std::int64_t number, std::string_view text) {
+    StoredValue v;
+    if (kind == Kind::String) {
+        v.type = StoredValue::Type::Text;
+        v.bytes = text;
+    } else {
+        v.type = StoredValue::Type::Integer;
+        v.integer = number;
+    }
+    writeValue(key, int(kind), v);
 }
 
 void SettingsStore::setInt(std::string_view key, std::int32_t value) { write(key, Kind::Int, value, {}); }

@@ -148,7 +148,9 @@ StoreOpenResult openStoreFile(const std::filesystem::path& file) {
     // checkpoint. What was written sits in the OS page cache, so a killed
     // process (even by SIGKILL) loses no committed write; only an OS crash or
     // power loss could drop the latest commits, and even then the file stays
-    // consistent. FULL would add an fsync to every write for that case alone.
+    // consistent. FULL would add an fsync to every write for that case alone:
+    // about 1 to 2 ms a save on this project's test machine (bench_store,
+    // BM_SaveSynchronous), against some 25 us now.
     std::string mode;
     rc = queryText(db, "PRAGMA journal_mode=WAL", mode);
     if (rc != SQLITE_OK) return failure(db, rc, "switching to WAL");

@@ -43,6 +43,37 @@ TEST(CommandLineTest, RefusesUnknownAndMalformedOptionsWithExitTwo) {
     }
 }
 
+// Values are read whole, as plain decimal, finite and within their range;
+// each refusal names the option.
+TEST(CommandLineTest, NumbersAndTextsAreReadStrictly) {
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"--frames", "0x10"}, {"--frames", " 5"}, {"--frames", "5 "}, {"--frames", "+5"}, {"--frames", "1e3"},
+        {"--frames", "100000001"}, {"--frames", "99999999999999999999"}, {"--seed", ""}, {"--seed", "-1"},
+        {"--seed", "4294967296"}, {"--seed", "7x"}, {"--scene", ""}, {"--data-dir", ""},
+        {"--screenshot-frame", "0"}, {"--admob-fill", "nan"}, {"--admob-latency", "nan"}, {"--ad-duration", "nan"},
+        {"--max-fill", "inf"}, {"--max-latency", "1e308"}, {"--max-latency", "1e400"}, {"--ad-duration", "1e-300"},
+        {"--ad-duration", "301"}, {"--admob-latency", "-1"}, {"--admob-latency", "0.5s"}, {"--admob-fill", "1.0001"},
+        {"--admob-fill", ".5."},
+    };
+    for (const auto& [option, value] : bad) {
+        const ParseResult r = parse({option, value});
+        EXPECT_FALSE(r.options) << option << " '" << value << "'";
+        EXPECT_EQ(r.exitCode, 2) << option << " '" << value << "'";
+        EXPECT_NE(r.message.find(option), std::string::npos) << r.message;
+    }
+
+    const ParseResult r = parse({"--frames", "100000000", "--seed", "4294967295", "--admob-latency", "0", "--max-latency",
+                                 "60", "--admob-fill", "1", "--ad-duration", "0.5", "--max-fill", "1e-1"});
+    ASSERT_TRUE(r.options) << r.message;
+    EXPECT_EQ(r.options->frames, 100000000);
+    EXPECT_EQ(r.options->seed, 4294967295u);
+    EXPECT_DOUBLE_EQ(r.options->admobLatency, 0.0);
+    EXPECT_DOUBLE_EQ(r.options->maxLatency, 60.0);
+    EXPECT_DOUBLE_EQ(r.options->admobFill, 1.0);
+    EXPECT_DOUBLE_EQ(r.options->adDuration, 0.5);
+    EXPECT_DOUBLE_EQ(r.options->maxFill, 0.1);
+}
+
 TEST(CommandLineTest, HelpExitsZeroWithTheOptions) {
     const ParseResult r = parse({"--help"});
     EXPECT_FALSE(r.options);

@@ -97,12 +97,35 @@ TEST_F(FakeOpener, DesktopOpenerRefusesOtherSchemesAndMissingPrograms) {
     EXPECT_FALSE(opener.open("--version"));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(fs::exists(output)) << "the program must not run for a refused link";
-    EXPECT_EQ(opener.openedLinks().size(), 2u);  // still recorded as asked for
+    EXPECT_TRUE(opener.openedLinks().empty()) << "a refused link was never opened";
     EXPECT_EQ(log.errorLines().size(), 2u);
 
     DesktopLinkOpener missing((dir / "no-such-program").string());
     EXPECT_FALSE(missing.open("https://example.test/"));
+    EXPECT_TRUE(missing.openedLinks().empty());
     EXPECT_EQ(log.errorLines().size(), 3u);
+}
+
+// The program exists but the kernel refuses to start it: a single argument
+// over 128 KiB fails execve with E2BIG after the fork has succeeded.
+TEST_F(FakeOpener, AProgramThatNeverStartedIsAFailure) {
+    LogCapture log;
+    DesktopLinkOpener opener(program.string());
+    const std::string huge = "https://example.test/?q=" + std::string(140 * 1024, 'a');
+    EXPECT_FALSE(opener.open(huge));
+    EXPECT_TRUE(opener.openedLinks().empty());
+    ASSERT_EQ(log.errorLines().size(), 1u);
+    EXPECT_NE(log.errorLines()[0].find("Argument list too long"), std::string::npos) << log.errorLines()[0];
+
+    const fs::path folder = dir / "a-folder";  // passes the executable check, fails exec with EACCES
+    fs::create_directories(folder);
+    DesktopLinkOpener broken(folder.string());
+    EXPECT_FALSE(broken.open("https://example.test/"));
+    EXPECT_TRUE(broken.openedLinks().empty());
+
+    EXPECT_TRUE(opener.open("https://example.test/ok"));
+    EXPECT_EQ(receivedArgs(), "https://example.test/ok\n");
+    EXPECT_EQ(opener.openedLinks(), std::vector<std::string>{"https://example.test/ok"});
 }
 
 TEST(PlatformServicesTest, ReachabilityAsksTheProbeUnlessOverridden) {

@@ -112,6 +112,38 @@ TEST_P(StoreValues, DeletingKeys) {
     EXPECT_TRUE(log_.errorLines().empty());
 }
 
+// What the file holds is visible whole, however it got there, and copies
+// of it are exact; the 32-bit reads never cut a wider value into another number.
+TEST_P(StoreValues, StoredValuesAreReportedWholeAndCopiedExactly) {
+    EXPECT_EQ(store().stored("none").type, StoredValue::Type::Missing);
+    StoredValue wide;
+    wide.kind = 0;
+    wide.type = StoredValue::Type::Integer;
+    wide.integer = std::int64_t(1) << 40;
+    store().setStored("TotalCurrency", wide);
+    EXPECT_EQ(store().stored("TotalCurrency").asInteger(), wide.integer);
+    EXPECT_EQ(store().getInt("TotalCurrency", -9), -9) << "not cut to " << int(wide.integer);
+
+    StoredValue real, blob, foreign;
+    real.kind = 0, real.type = StoredValue::Type::Real, real.real = 1e300;
+    blob.kind = 2, blob.type = StoredValue::Type::Blob, blob.bytes = std::string("a\0b", 3);
+    foreign.kind = 9, foreign.type = StoredValue::Type::Text, foreign.bytes = "x";
+    for (const StoredValue* v : {&real, &blob, &foreign}) {
+        store().setStored("k", *v);
+        const StoredValue back = store().stored("k");
+        EXPECT_EQ(back.type, v->type);
+        EXPECT_EQ(back.kind, v->kind);
+        EXPECT_EQ(back.real, v->real);
+        EXPECT_EQ(back.bytes, v->bytes);
+        EXPECT_EQ(store().getInt("k", -1), -1);
+        EXPECT_EQ(store().getString("k", "d"), "d");
+    }
+    store().setFloat("f", 0.5f);
+    EXPECT_EQ(store().stored("f").asFloat(), 0.5f);
+    EXPECT_FALSE(store().stored("f").asInteger());
+    EXPECT_TRUE(log_.errorLines().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StoreValues, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "File" : "Memory"; });
 
