@@ -225,7 +225,13 @@ void UiSystem::drawObject(SceneObject& object, UiPainter& painter) {
     painter.popTint();
 }
 
+const DrawList2D& UiSystem::drawList() {
+    if (builtFrame_ != engine_->time().frameCount()) rebuild();
+    return list_;
+}
+
 void UiSystem::rebuild() {
+    builtFrame_ = engine_->time().frameCount();
     list_.clear();
     fonts_.setFrame(engine_->time().frameCount());
     UiPainter painter(list_, shapes_, fonts_);
@@ -238,12 +244,12 @@ void UiSystem::rebuild() {
 void UiSystem::lateFrame() {
     const auto mouse = input_->pointerPosition(InputSystem::kMousePointer);
     hovered_ = mouse ? hitTest(*mouse) : nullptr;
-    rebuild();
     if (!overlayRegistered_)
         if (Renderer* renderer = engine_->system<Renderer>()) {
             renderer->addOverlay(&list_, kOverlayOrder);
             overlayRegistered_ = true;
         }
+    if (overlayRegistered_) rebuild();
 }
 
 }  // namespace eng::ui
