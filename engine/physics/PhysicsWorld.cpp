@@ -130,6 +130,19 @@ WorldImpl::WorldImpl()
     probeShape_ = std::make_unique<btSphereShape>(1.0f);
     probe_ = std::make_unique<btCollisionObject>();
     probe_->setCollisionShape(probeShape_.get());
+    // Room for a level's worth of pairs and events up front, so that the
+    // first check point passed in flight does not have to grow them.
+    constexpr std::size_t kRoom = 64;
+    triggerPairs_.reserve(kRoom);
+    triggerScratch_.reserve(kRoom);
+    triggerMerged_.reserve(kRoom);
+    contacts_.reserve(kRoom);
+    touching_.reserve(kRoom);
+    touchingScratch_.reserve(kRoom);
+    events_.reserve(kRoom);
+    pendingExits_.reserve(kRoom);
+    pendingScratch_.reserve(kRoom);
+    deliverScratch_.reserve(kRoom);
 }
 
 WorldImpl::~WorldImpl() {

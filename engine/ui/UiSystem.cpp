@@ -43,15 +43,28 @@ bool ownCanvas(const SceneObject& object) {
     return c != nullptr;
 }
 
-template <class F>
-void deliver(SceneObject* object, F&& f) {
-    if (object && object->activeInHierarchy()) object->forEachLiveComponent(f);
-}
-
 }  // namespace
 
+// Every live component of the object, as it was when delivery began (a
+// callback may add or remove components). The snapshot lives in a reused
+// buffer, used as a stack so that a callback may deliver in turn.
+template <class F>
+void UiSystem::deliver(SceneObject* object, F&& f) {
+    if (!object || !object->activeInHierarchy()) return;
+    const std::size_t base = deliverScratch_.size();
+    for (const auto& c : object->components())
+        if (c->isLive()) deliverScratch_.emplace_back(c.get());
+    const std::size_t end = deliverScratch_.size();
+    for (std::size_t i = base; i < end; ++i)
+        if (Component* c = deliverScratch_[i].get(); c && c->isLive()) f(*c);
+    deliverScratch_.resize(base);
+}
+
 UiSystem::UiSystem(Engine& engine, InputSystem& input, FontLibrary fonts)
-    : engine_(&engine), input_(&input), fonts_(std::move(fonts)) {}
+    : engine_(&engine), input_(&input), fonts_(std::move(fonts)) {
+    pointerScratch_.reserve(64);
+    deliverScratch_.reserve(64);
+}
 
 UiSystem::~UiSystem() = default;
 
@@ -123,7 +136,8 @@ bool UiSystem::isHovered(const SceneObject& object) const {
 // ---- pointer routing ----
 
 void UiSystem::beginFrame() {
-    for (const PointerInput& in : input_->takePointerEvents()) handle(in);
+    input_->takePointerEvents(pointerScratch_);
+    for (const PointerInput& in : pointerScratch_) handle(in);
 }
 
 void UiSystem::handle(const PointerInput& in) {

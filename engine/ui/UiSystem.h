@@ -33,6 +33,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Handle.h"
+#include "engine/input/InputSystem.h"
 #include "engine/math/Types.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/ui/Font.h"
@@ -40,10 +41,9 @@
 #include "engine/ui/UiTheme.h"
 
 namespace eng {
+class Component;
 class Engine;
-class InputSystem;
 class SceneObject;
-struct PointerInput;
 }  // namespace eng
 
 namespace eng::ui {
@@ -106,6 +106,8 @@ private:
     void collect(SceneObject& object, Rect clip, bool clipped, bool receives, std::vector<HitEntry>& out) const;
     void drawObject(SceneObject& object, UiPainter& painter);
     void handle(const PointerInput& in);
+    template <class F>
+    void deliver(SceneObject* object, F&& f);
     void release(int pointerId, Vec2 position, bool cancelled);
 
     Engine* engine_;
@@ -120,6 +122,8 @@ private:
     Handle<SceneObject> hovered_;
     bool overlayRegistered_ = false;
     long builtFrame_ = -1;  // frame the list was last built in
+    std::vector<PointerInput> pointerScratch_;
+    std::vector<Handle<Component>> deliverScratch_;
 };
 
 }  // namespace eng::ui
