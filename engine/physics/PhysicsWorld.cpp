@@ -492,7 +492,15 @@ void WorldImpl::syncBodyIfMoved(BodyRecord& record) {
 
 void WorldImpl::placeBody(BodyRecord& record, Vec3 position, Quat rotation) {
     record.object().placement().setPositionAndRotation(position, rotation);
-    syncBodyIfMoved(record);
+    // The pose is known: put the body there without reading it back from the
+    // placement's chain of parents.
+    record.stamp = poseStamp(record.object());
+    const btTransform at = toBt(position, rotation) * record.bodyFromObject;
+    btRigidBody& rigid = *record.rigid;
+    rigid.setWorldTransform(at);
+    if (!rigid.isKinematicObject()) rigid.setInterpolationWorldTransform(at);
+    rigid.updateInertiaTensor();
+    if (record.inWorld) world_->updateSingleAabb(&rigid);
 }
 
 btVector3 WorldImpl::invInertiaTimes(const BodyRecord& record, const btVector3& torque) {
