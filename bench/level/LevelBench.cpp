@@ -8,6 +8,7 @@
 // ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -85,9 +86,13 @@ class ScalingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                frameSeconds_[std::stoi(run.run_name.args)] = run.GetAdjustedRealTime() * 1e-6;  // microseconds
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            // The fastest of the repetitions: the least disturbed by other work.
+            const double t = run.GetAdjustedRealTime() * 1e-6;  // microseconds
+            auto [it, fresh] = frameSeconds_.try_emplace(std::stoi(run.run_name.args), t);
+            if (!fresh) it->second = std::min(it->second, t);
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();

@@ -16,6 +16,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -300,9 +301,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                perStep_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            // The fastest of the repetitions: the least disturbed by other work.
+            const double t = run.GetAdjustedRealTime();
+            auto [it, fresh] = perStep_.try_emplace(run.run_name.function_name, t);
+            if (!fresh) it->second = std::min(it->second, t);
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
