@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 
 namespace content::game {
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
+
+// One pixel from its coverage and brightness.
+void writePixel(eng::Image& img, int x, int y, float a, float l) {
+    const std::size_t i = static_cast<std::size_t>((y * img.width + x) * 4);
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    img.rgba[i] = img.rgba[i + 1] = img.rgba[i + 2] = byte(l);
+    img.rgba[i + 3] = byte(a);
+}
 
 // Fills an image from a coverage function sampled 4 x 4 times per pixel:
 // `shade(x, y)` returns (alpha, brightness) at a point in pixel units.
@@ -29,11 +38,7 @@ std::shared_ptr<eng::Image> paint(int w, int h, const Shade& shade) {
                     lum += ca * cl;
                 }
             a /= 16.0f;
-            const float l = a > 0.0f ? lum / 16.0f / a : 1.0f;
-            const std::size_t i = static_cast<std::size_t>((y * w + x) * 4);
-            const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-            img->rgba[i] = img->rgba[i + 1] = img->rgba[i + 2] = byte(l);
-            img->rgba[i + 3] = byte(a);
+            writePixel(*img, x, y, a, a > 0.0f ? lum / 16.0f / a : 1.0f);
         }
     return img;
 }
@@ -100,13 +105,40 @@ std::shared_ptr<eng::Image> ladder(bool dots) {
 // image's pixels after painting, so every widget can show the same one.
 std::shared_ptr<eng::Image> ContentArt::star() {
     static const std::shared_ptr<eng::Image> image = [] {
-        const float c = 64.0f;
+        const float c = 64.0f, rim = 5.0f;
         const StarOutline outline(c, c - 2.0f, 60.0f, 25.0f);
-        return paint(128, 128, [&](float x, float y) -> std::pair<float, float> {
-            const float d = outline.inside(x, y);
+        const auto shade = [&](float d) -> std::pair<float, float> {
             if (d < 0.0f) return {0.0f, 1.0f};
-            return {1.0f, d < 5.0f ? 0.25f : 1.0f};  // a dark rim inside the outline
-        });
+            return {1.0f, d < rim ? 0.25f : 1.0f};  // a dark rim inside the outline
+        };
+        // The distance changes by at most 0.53 between a pixel's centre and
+        // its samples: a pixel further than that from the outline and from
+        // the rim's edge shades like its centre, so only pixels near an edge
+        // are sampled 4 x 4.
+        auto img = std::make_shared<eng::Image>();
+        img->width = img->height = 128;
+        img->rgba.assign(128 * 128 * 4, 0);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const float d = outline.inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                float a = 0.0f, l = 1.0f;
+                if (std::fabs(d) > 0.6f && std::fabs(d - rim) > 0.6f) {
+                    std::tie(a, l) = shade(d);
+                } else {
+                    float lum = 0.0f;
+                    for (int sy = 0; sy < 4; ++sy)
+                        for (int sx = 0; sx < 4; ++sx) {
+                            const auto [ca, cl] = shade(outline.inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.0f,
+                                                                       static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.0f));
+                            a += ca;
+                            lum += ca * cl;
+                        }
+                    a /= 16.0f;
+                    l = a > 0.0f ? lum / 16.0f / a : 1.0f;
+                }
+                writePixel(*img, x, y, a, l);
+            }
+        return img;
     }();
     return image;
 }

@@ -7,6 +7,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ExactComponent.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/ScrollView.h"
@@ -39,8 +40,7 @@ std::vector<UiElement*> elementsOf(const SceneObject& object) {
 // A child object that carries its own canvas is drawn and hit-tested as
 // that canvas, in its own sort order, not as part of its parent's tree.
 bool ownCanvas(const SceneObject& object) {
-    const Canvas* c = object.getComponent<Canvas>();
-    return c != nullptr;
+    return exactComponent<Canvas>(object) != nullptr;
 }
 
 }  // namespace
