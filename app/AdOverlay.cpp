@@ -113,8 +113,8 @@ void AdOverlay::rebuild() {
                                      screen.dpiScale > 0 ? screen.dpiScale : 1.0f};
     layout_ = AdPanelLayout::on(screen);
 
-    std::vector<std::pair<adsdk::AdDisplay*, adsdk::AdPresentation>> shown;
-    shown.reserve(networks_.size());
+    std::vector<std::pair<adsdk::AdDisplay*, adsdk::AdPresentation>>& shown = shown_;
+    shown.clear();
     for (adsdk::AdDisplay* network : networks_) shown.emplace_back(network, network->presentation());
 
     eng::ui::UiPainter painter(list_, shapes_, fonts_);

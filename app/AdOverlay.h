@@ -110,6 +110,7 @@ private:
     eng::ui::UiTheme theme_;
     eng::DrawList2D list_;
     std::vector<Label> labels_;
+    std::vector<std::pair<adsdk::AdDisplay*, adsdk::AdPresentation>> shown_;  // reused every frame
     adsdk::AdDisplay* topmost_ = nullptr;  // the network whose panel is on top, at the last rebuild
     AdPanelLayout layout_;
     eng::Handle<eng::SceneObject> catcherObject_;

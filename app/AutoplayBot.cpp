@@ -44,7 +44,7 @@ constexpr float kOffAxis = 35.0f * eng::kDeg2Rad;
 bool active(const eng::Handle<eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
 
 template <class T>
-T* findInScene(eng::Engine& engine) {
+T* searchScene(eng::Engine& engine) {
     eng::Scene* scene = engine.scenes().activeScene();
     if (!scene) return nullptr;
     for (const auto& root : scene->roots())
@@ -57,6 +57,25 @@ eng::ui::UiElement* elementOn(eng::SceneObject* o) { return o ? o->getComponent<
 eng::InputSystem& inputOf(eng::Engine& engine) { return *engine.system<eng::InputSystem>(); }
 
 }  // namespace
+
+template <class T>
+T* AutoplayBot::findInScene(Found<T>& cache) const {
+    const eng::Scene* scene = engine_.scenes().activeScene();
+    if (T* t = cache.handle.get(); t && cache.where == scene) return t;
+    T* t = searchScene<T>(engine_);
+    cache.handle = t;
+    cache.where = scene;
+    return t;
+}
+
+template <class T>
+T* AutoplayBot::findOn(Found<T>& cache, const eng::SceneObject& object) {
+    if (T* t = cache.handle.get(); t && cache.where == &object) return t;
+    T* t = object.getComponent<T>();
+    cache.handle = t;
+    cache.where = &object;
+    return t;
+}
 
 AutoplayBot::AutoplayBot(eng::Engine& engine, Strategy strategy)
     : engine_(engine),
@@ -121,7 +140,7 @@ void AutoplayBot::look() {
     const bool tutorial = gm && gm->TutorialObject && gm->TutorialObject->activeSelf();
     const int wanted = tutorial ? 60 : 0;
     eng::ui::UiElement* area = nullptr;
-    if (auto* drag = findInScene<flight::TouchDragInput>(engine_)) area = elementOn(&drag->object());
+    if (auto* drag = searchScene<flight::TouchDragInput>(engine_)) area = elementOn(&drag->object());
     if (lookDrags_ >= wanted || !area) {
         rightThumb_.release();
         enter(Phase::Walk);
@@ -225,10 +244,10 @@ void AutoplayBot::traceAi(const play::GameManager& gm) const {
 }
 
 void AutoplayBot::trace(const eng::SceneObject& plane, const eng::SceneObject* target) const {
-    const auto* model = plane.getComponent<flight::AeroplaneController>();
+    const auto* model = findOn(model_, plane);
     const eng::Vec3 p = plane.placement().position();
     const eng::Vec3 t = target ? target->placement().position() : eng::Vec3(0.0f);
-    const auto* tilt = findInScene<flight::HandleTiltMovement>(engine_);
+    const auto* tilt = findInScene(tilt_);
     const eng::Vec2 stick = tilt && tilt->inputs ? tilt->inputs->direction() : eng::Vec2(9.0f);
     eng::Log::debug("AUTOPLAY: stick ({:.2f}, {:.2f}) pitch input {:.2f}", stick.x, stick.y, model ? model->PitchInput() : 0.0f);
     eng::Log::debug("AUTOPLAY: at ({:.0f}, {:.0f}, {:.0f}) altitude {:.1f} speed {:.1f} throttle {:.2f} roll {:.2f} "
@@ -239,9 +258,9 @@ void AutoplayBot::trace(const eng::SceneObject& plane, const eng::SceneObject* t
 }
 
 void AutoplayBot::steerTowards(const eng::SceneObject& plane, eng::Vec3 target) {
-    const auto* model = plane.getComponent<flight::AeroplaneController>();
-    const auto* control = plane.getComponent<flight::AeroplaneUserControl4Axis>();
-    auto* tilt = findInScene<flight::HandleTiltMovement>(engine_);
+    const auto* model = findOn(model_, plane);
+    const auto* control = findOn(control_, plane);
+    auto* tilt = findInScene(tilt_);
     eng::ui::UiElement* stick = tilt ? elementOn(&tilt->object()) : nullptr;
     if (!model || !control || !stick || !tilt->object().activeInHierarchy()) return;
 
@@ -274,7 +293,7 @@ void AutoplayBot::steerTowards(const eng::SceneObject& plane, eng::Vec3 target) 
 
 void AutoplayBot::setThrottle(float value) {
     // The throttle lever: held above its middle it opens the throttle, below it closes it.
-    auto* lever = findInScene<flight::ThrottleControl>(engine_);
+    auto* lever = findInScene(lever_);
     if (!lever || !lever->object().activeInHierarchy()) return;
     throttleFinger_.hold(*lever, {0.0f, value * 0.95f});
 }

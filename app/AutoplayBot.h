@@ -12,10 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/PointerDriver.h"
+#include "engine/core/Handle.h"
 #include "engine/math/Types.h"
 
 namespace eng {
 class Engine;
+class Scene;
 class SceneObject;
 }  // namespace eng
 
@@ -23,6 +25,13 @@ namespace play {
 class GameManager;
 class HUDHandle;
 }
+
+namespace flight {
+class AeroplaneController;
+class AeroplaneUserControl4Axis;
+class HandleTiltMovement;
+class ThrottleControl;
+}  // namespace flight
 
 namespace app {
 
@@ -59,6 +68,18 @@ private:
     eng::SceneObject* nextTarget() const;
     void enter(Phase phase);
 
+    // What the bot looks up every frame, kept as weak handles: searched again
+    // only once the target is gone or the active scene has changed.
+    template <class T>
+    struct Found {
+        eng::Handle<T> handle;
+        const void* where = nullptr;  // the scene or object it was found in
+    };
+    template <class T>
+    T* findInScene(Found<T>& cache) const;
+    template <class T>
+    static T* findOn(Found<T>& cache, const eng::SceneObject& object);
+
     eng::Engine& engine_;
     Strategy strategy_;
     Phase phase_ = Phase::WaitForTap;
@@ -69,6 +90,10 @@ private:
     int lookDrags_ = 0;
     int framesInPhase_ = 0;
     bool extending_ = false;  // flying away from a target too close to turn onto
+    mutable Found<flight::HandleTiltMovement> tilt_;
+    Found<flight::ThrottleControl> lever_;
+    mutable Found<flight::AeroplaneController> model_;
+    Found<flight::AeroplaneUserControl4Axis> control_;
 };
 
 }  // namespace app

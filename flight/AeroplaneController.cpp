@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Frame.h"
@@ -20,11 +22,20 @@ namespace {
 
 const eng::Vec3 kWorldUp(0.0f, 1.0f, 0.0f);
 
-eng::Vec3 forwardOf(eng::Quat q) { return eng::rotate(q, eng::Vec3(0.0f, 0.0f, 1.0f)); }
-eng::Vec3 rightOf(eng::Quat q) { return eng::rotate(q, eng::Vec3(1.0f, 0.0f, 0.0f)); }
-eng::Vec3 upOf(eng::Quat q) { return eng::rotate(q, eng::Vec3(0.0f, 1.0f, 0.0f)); }
+// A direction in the plane's local frame: its components along the axes.
+eng::Vec3 toLocal(const eng::Vec3& right, const eng::Vec3& up, const eng::Vec3& forward, eng::Vec3 d) {
+    return {eng::dot(right, d), eng::dot(up, d), eng::dot(forward, d)};
+}
 
 }  // namespace
+
+void AeroplaneController::BodyState::setRotation(eng::Quat q) {
+    rotation = q;
+    const glm::mat3 axes = glm::mat3_cast(q);  // columns: right, up, forward
+    right = axes[0];
+    up = axes[1];
+    forward = axes[2];
+}
 
 void AeroplaneController::onFirstFrame() {
     m_Rigidbody = getComponent<eng::RigidBody>();
@@ -49,16 +60,23 @@ void AeroplaneController::Move(float rollInput, float pitchInput, float yawInput
     if (!rb) return;  // no body to fly (none on the object, or destroyed)
     const float dt = time().deltaTime();
 
-    ClampInputs();                        // 1
-    CalculateRollAndPitchAngles(*rb);     // 2
-    AutoLevel();                          // 3
-    CalculateForwardSpeed(*rb);           // 4
-    ControlThrottle(dt);                  // 5
-    CalculateDrag(*rb);                   // 6
-    CalculateAerodynamicEffect(*rb, dt);  // 7
-    CalculateLinearForces(*rb);           // 8
-    CalculateTorque(*rb);                 // 9
-    CalculateAltitude(*rb);               // 10
+    BodyState body;
+    eng::Vec3 position;
+    eng::Quat rotation;
+    rb->pose(position, rotation);
+    body.setRotation(rotation);
+    body.velocity = rb->velocity();
+
+    ClampInputs();                              // 1
+    CalculateRollAndPitchAngles(body);          // 2
+    AutoLevel();                                // 3
+    CalculateForwardSpeed(body);                // 4
+    ControlThrottle(dt);                        // 5
+    CalculateDrag(*rb, body);                   // 6
+    CalculateAerodynamicEffect(*rb, body, dt);  // 7
+    CalculateLinearForces(*rb, body);           // 8
+    CalculateTorque(*rb, body);                 // 9
+    CalculateAltitude(*rb, position);           // 10
 }
 
 void AeroplaneController::ClampInputs() {
@@ -68,17 +86,16 @@ void AeroplaneController::ClampInputs() {
     throttleInput_ = std::clamp(throttleInput_, -1.0f, 1.0f);
 }
 
-void AeroplaneController::CalculateRollAndPitchAngles(const eng::RigidBody& rb) {
-    const eng::Quat rotation = rb.rotation();
-    eng::Vec3 flatForward = forwardOf(rotation);
+void AeroplaneController::CalculateRollAndPitchAngles(const BodyState& body) {
+    eng::Vec3 flatForward = body.forward;
     flatForward.y = 0.0f;
     // Nose straight up or down: no horizontal reference, the angles stay.
     if (eng::sqrMagnitude(flatForward) > 0.0f) {
         flatForward = eng::normalized(flatForward);
-        const eng::Vec3 localFlatForward = eng::inverseTransformDirection(rotation, flatForward);
+        const eng::Vec3 localFlatForward = toLocal(body.right, body.up, body.forward, flatForward);
         pitchAngle_ = std::atan2(localFlatForward.y, localFlatForward.z);
         const eng::Vec3 flatRight = eng::cross(kWorldUp, flatForward);
-        const eng::Vec3 localFlatRight = eng::inverseTransformDirection(rotation, flatRight);
+        const eng::Vec3 localFlatRight = toLocal(body.right, body.up, body.forward, flatRight);
         rollAngle_ = std::atan2(localFlatRight.y, localFlatRight.x);
     }
 }
@@ -91,9 +108,8 @@ void AeroplaneController::AutoLevel() {
         pitchInput_ = -pitchAngle_ * m_AutoPitchLevel - std::fabs(m_BankedTurnAmount * m_BankedTurnAmount * m_AutoTurnPitch);
 }
 
-void AeroplaneController::CalculateForwardSpeed(const eng::RigidBody& rb) {
-    const eng::Vec3 localVelocity = eng::inverseTransformDirection(rb.rotation(), rb.velocity());
-    forwardSpeed_ = std::max(0.0f, localVelocity.z);
+void AeroplaneController::CalculateForwardSpeed(const BodyState& body) {
+    forwardSpeed_ = std::max(0.0f, eng::dot(body.forward, body.velocity));
 }
 
 void AeroplaneController::ControlThrottle(float dt) {
@@ -103,33 +119,35 @@ void AeroplaneController::ControlThrottle(float dt) {
     enginePower_ = throttle_ * power;
 }
 
-void AeroplaneController::CalculateDrag(eng::RigidBody& rb) {
-    const float extraDrag = eng::magnitude(rb.velocity()) * m_DragIncreaseFactor;
+void AeroplaneController::CalculateDrag(eng::RigidBody& rb, const BodyState& body) {
+    const float extraDrag = eng::magnitude(body.velocity) * m_DragIncreaseFactor;
     rb.setDrag(airBrakes_ ? (m_OriginalDrag + extraDrag) * m_AirBrakesEffect : m_OriginalDrag + extraDrag);
     rb.setAngularDrag(m_OriginalAngularDrag * forwardSpeed_);
 }
 
-void AeroplaneController::CalculateAerodynamicEffect(eng::RigidBody& rb, float dt) {
-    const eng::Vec3 velocity = rb.velocity();
-    if (eng::magnitude(velocity) <= 0.0f) return;
+void AeroplaneController::CalculateAerodynamicEffect(eng::RigidBody& rb, BodyState& body, float dt) {
+    const eng::Vec3 velocity = body.velocity;
+    const float speed = eng::magnitude(velocity);
+    if (speed <= 0.0f) return;
 
-    const eng::Vec3 forward = forwardOf(rb.rotation());
+    const eng::Vec3 forward = body.forward;
     const float alignment = eng::dot(forward, eng::normalized(velocity));
     m_AeroFactor = alignment * alignment;
 
     const float t = eng::clamp01(forwardSpeed_ * m_AeroFactor * m_AerodynamicEffect * dt);
     rb.setVelocity(velocity + (forward * forwardSpeed_ - velocity) * t);
+    body.velocity = rb.velocity();  // unchanged on a kinematic body
 
-    const eng::Quat current = rb.rotation();
-    const eng::Quat target = eng::lookRotation(rb.velocity(), upOf(current));
-    rb.setRotation(eng::slerp(current, target, m_AerodynamicEffect * dt));
+    const eng::Quat target = eng::lookRotation(body.velocity, body.up);
+    const eng::Quat blended = glm::normalize(eng::slerp(body.rotation, target, m_AerodynamicEffect * dt));
+    rb.setRotation(blended);
+    body.setRotation(blended);  // what the body now holds, as it normalises what it is given
 }
 
-void AeroplaneController::CalculateLinearForces(eng::RigidBody& rb) {
-    const eng::Quat rotation = rb.rotation();
-    eng::Vec3 force = enginePower_ * forwardOf(rotation);
+void AeroplaneController::CalculateLinearForces(eng::RigidBody& rb, const BodyState& body) {
+    eng::Vec3 force = enginePower_ * body.forward;
 
-    const eng::Vec3 liftDirection = eng::normalized(eng::cross(rb.velocity(), rightOf(rotation)));
+    const eng::Vec3 liftDirection = eng::normalized(eng::cross(body.velocity, body.right));
     const float zeroLiftFactor =
         m_ZeroLiftSpeed == 0.0f ? 0.0f : eng::clamp01((forwardSpeed_ - m_ZeroLiftSpeed) / (0.0f - m_ZeroLiftSpeed));
     const float liftPower = forwardSpeed_ * forwardSpeed_ * m_Lift * zeroLiftFactor * m_AeroFactor;
@@ -137,18 +155,16 @@ void AeroplaneController::CalculateLinearForces(eng::RigidBody& rb) {
     rb.addForce(force, eng::ForceMode::Force);
 }
 
-void AeroplaneController::CalculateTorque(eng::RigidBody& rb) {
-    const eng::Quat rotation = rb.rotation();
+void AeroplaneController::CalculateTorque(eng::RigidBody& rb, const BodyState& body) {
     eng::Vec3 torque(0.0f);
-    torque += pitchInput_ * m_PitchEffect * rightOf(rotation);
+    torque += pitchInput_ * m_PitchEffect * body.right;
     torque += yawInput_ * m_YawEffect * (kWorldUp + upOffset);
-    torque += (-rollInput_ * m_RollEffect) * (forwardOf(rotation) + forwardOffset);
-    torque += m_BankedTurnAmount * m_BankedTurnEffect * upOf(rotation);
+    torque += (-rollInput_ * m_RollEffect) * (body.forward + forwardOffset);
+    torque += m_BankedTurnAmount * m_BankedTurnEffect * body.up;
     rb.addTorque(torque * forwardSpeed_ * m_AeroFactor, eng::ForceMode::Force);
 }
 
-void AeroplaneController::CalculateAltitude(const eng::RigidBody& rb) {
-    const eng::Vec3 position = rb.position();
+void AeroplaneController::CalculateAltitude(const eng::RigidBody& rb, eng::Vec3 position) {
     const eng::Vec3 origin = position - kAltitudeRayLift * kWorldUp;
     // Every layer but the ignore-ray-cast one; triggers as the world's global setting says.
     const eng::PhysicsWorld* world = rb.world();

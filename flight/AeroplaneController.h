@@ -74,17 +74,26 @@ public:
     static constexpr float kAltitudeRayLift = 10.0f;  // the ray starts this far below the plane
 
 private:
+    // What Move reads of the body: once at the start, and once more after
+    // step 7 has written velocity and rotation (later steps see those).
+    struct BodyState {
+        eng::Quat rotation;
+        eng::Vec3 right, up, forward;  // the plane's axes in world space
+        eng::Vec3 velocity;
+        void setRotation(eng::Quat q);
+    };
+
     // The pipeline, in call order.
     void ClampInputs();
-    void CalculateRollAndPitchAngles(const eng::RigidBody& rb);
+    void CalculateRollAndPitchAngles(const BodyState& body);
     void AutoLevel();
-    void CalculateForwardSpeed(const eng::RigidBody& rb);
+    void CalculateForwardSpeed(const BodyState& body);
     void ControlThrottle(float dt);
-    void CalculateDrag(eng::RigidBody& rb);
-    void CalculateAerodynamicEffect(eng::RigidBody& rb, float dt);
-    void CalculateLinearForces(eng::RigidBody& rb);
-    void CalculateTorque(eng::RigidBody& rb);
-    void CalculateAltitude(const eng::RigidBody& rb);
+    void CalculateDrag(eng::RigidBody& rb, const BodyState& body);
+    void CalculateAerodynamicEffect(eng::RigidBody& rb, BodyState& body, float dt);
+    void CalculateLinearForces(eng::RigidBody& rb, const BodyState& body);
+    void CalculateTorque(eng::RigidBody& rb, const BodyState& body);
+    void CalculateAltitude(const eng::RigidBody& rb, eng::Vec3 position);
 
     // Property storage, in the order the properties are listed above.
     float altitude_ = 0.0f;

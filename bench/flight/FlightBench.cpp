@@ -6,6 +6,7 @@
 // (outside a physics tick, dt is the last frame time of 0.02 s).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -91,9 +92,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                perCall_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            // The fastest of the repetitions: the least disturbed by other work.
+            const double t = run.GetAdjustedRealTime();
+            auto [it, fresh] = perCall_.try_emplace(run.run_name.function_name, t);
+            if (!fresh) it->second = std::min(it->second, t);
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();

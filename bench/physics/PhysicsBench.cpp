@@ -4,9 +4,22 @@
 // one altitude ray cast per plane per step, as the flight model does. Each
 // iteration is one engine frame that runs exactly one physics step (the
 // planes' physics ticks, the world step, and its callbacks).
+//
+// Next to it, the same scene in a bare Bullet world: the same shapes, a
+// height-field terrain, trigger objects, Bullet's own ray-cast vehicle for
+// the three wheels of each plane, and the same force, torque and ray cast per
+// plane per step. The ratio of the two is printed at the end.
 #include <benchmark/benchmark.h>
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -145,6 +158,178 @@ void BM_ElevenAltitudeRayCasts(benchmark::State& state) {
 }
 BENCHMARK(BM_ElevenAltitudeRayCasts)->Unit(benchmark::kMicrosecond);
 
+// The same level in Bullet alone.
+struct BareLevel {
+    static constexpr int kSamples = 129;
+    static constexpr float kCell = 4.0f;
+
+    BareLevel()
+        : dispatcher(&configuration),
+          world(&dispatcher, &broadphase, &solver, &configuration),
+          raycaster(&world),
+          heights(kSamples * kSamples),
+          terrainShape(kSamples, kSamples, heights.data(), 1.0f, -0.5f, 0.5f, 1, PHY_FLOAT, false),
+          ringShape(btVector3(4.0f, 3.0f, 0.5f)),
+          fuselage(btVector3(0.6f, 0.6f, 3.0f)),
+          wing(btVector3(4.5f, 0.1f, 0.8f)),
+          tail(btVector3(1.5f, 0.5f, 0.3f)),
+          volume(btVector3(1.5f, 1.5f, 3.5f)) {
+        world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        tuning.m_suspensionStiffness = 60.0f;  // holds the plane's weight on its wheels, off its belly
+        for (int z = 0; z < kSamples; ++z)
+            for (int x = 0; x < kSamples; ++x)
+                heights[static_cast<std::size_t>(z * kSamples + x)] =
+                    0.5f * std::sin(static_cast<float>(x) * 0.3f) * std::cos(static_cast<float>(z) * 0.2f);
+        terrainShape.setLocalScaling(btVector3(kCell, 1.0f, kCell));
+        // A static rigid body (Bullet centres the field on its origin): the
+        // vehicle's wheel rays only stop on rigid bodies.
+        terrain = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &terrainShape));
+        world.addRigidBody(terrain.get(), btBroadphaseProxy::StaticFilter,
+                           btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+
+        rings.resize(30);
+        for (int i = 0; i < 30; ++i) {
+            btCollisionObject& ring = rings[static_cast<std::size_t>(i)];
+            ring.setCollisionShape(&ringShape);
+            ring.setCollisionFlags(ring.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            ring.getWorldTransform().setOrigin(
+                btVector3(static_cast<float>(i % 11) * 12.0f - 60.0f, 2.0f, static_cast<float>(i / 11) * 40.0f + 10.0f));
+            world.addCollisionObject(&ring, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::DefaultFilter);
+        }
+
+        btTransform at;
+        at.setIdentity();
+        planeShape.addChildShape(at, &fuselage);
+        planeShape.addChildShape(at, &wing);
+        at.setOrigin(btVector3(0.0f, 0.6f, -2.6f));
+        planeShape.addChildShape(at, &tail);
+        btVector3 inertia(0, 0, 0);
+        planeShape.calculateLocalInertia(1.0f, inertia);
+
+        planes.resize(11);
+        for (int i = 0; i < 11; ++i) {
+            Plane& p = planes[static_cast<std::size_t>(i)];
+            p.home = btVector3(static_cast<float>(i) * 12.0f - 60.0f, 2.5f, -20.0f);
+            btTransform start;
+            start.setIdentity();
+            start.setOrigin(p.home);
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &planeShape, inertia);
+            info.m_startWorldTransform = start;
+            info.m_linearDamping = 0.3f;
+            info.m_angularDamping = 0.5f;
+            p.body = std::make_unique<btRigidBody>(info);
+            p.body->setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(p.body.get());
+            p.volume.setCollisionShape(&volume);
+            p.volume.setCollisionFlags(p.volume.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            p.volume.setWorldTransform(start);
+            p.volume.setIgnoreCollisionCheck(p.body.get(), true);  // a trigger sees other bodies, not its own
+            world.addCollisionObject(&p.volume, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::DefaultFilter);
+            p.vehicle = std::make_unique<btRaycastVehicle>(tuning, p.body.get(), &raycaster);
+            p.vehicle->setCoordinateSystem(0, 1, 2);
+            for (const btVector3 mount : {btVector3(-1.2f, -0.8f, 1.0f), btVector3(1.2f, -0.8f, 1.0f),
+                                          btVector3(0.0f, -0.8f, -2.4f)})
+                p.vehicle->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.25f, 0.35f, tuning, mount.z() > 0);
+            world.addAction(p.vehicle.get());
+        }
+        for (int i = 0; i < 200; ++i) step();
+    }
+    ~BareLevel() {
+        for (Plane& p : planes) {
+            world.removeAction(p.vehicle.get());
+            world.removeCollisionObject(&p.volume);
+            world.removeRigidBody(p.body.get());
+        }
+        for (btCollisionObject& ring : rings) world.removeCollisionObject(&ring);
+        world.removeRigidBody(terrain.get());
+    }
+
+    void step() {
+        for (Plane& p : planes) {
+            btTransform& t = p.body->getWorldTransform();
+            if (std::abs(t.getOrigin().x()) > 200.0f || std::abs(t.getOrigin().z()) > 200.0f) {
+                t.setOrigin(p.home);
+                p.body->setLinearVelocity(btVector3(0, 0, 0));
+            }
+            p.body->applyCentralForce(t.getBasis() * btVector3(0.0f, 0.0f, 6.0f));
+            p.body->applyTorque(btVector3(0.0f, 0.05f, 0.0f));
+            for (int w = 0; w < p.vehicle->getNumWheels(); ++w) p.vehicle->applyEngineForce(0.18f, w);
+            const btVector3 from = t.getOrigin() - btVector3(0.0f, 10.0f, 0.0f);
+            btCollisionWorld::ClosestRayResultCallback hit(from, from - btVector3(0.0f, 1e6f, 0.0f));
+            world.rayTest(from, hit.m_rayToWorld, hit);
+            p.altitude = hit.hasHit() ? hit.m_closestHitFraction * 1e6f + 10.0f : t.getOrigin().y();
+        }
+        world.stepSimulation(eng::Time::kFixedStep, 0, eng::Time::kFixedStep);
+        for (Plane& p : planes) p.volume.setWorldTransform(p.body->getWorldTransform());
+    }
+
+    struct Plane {
+        std::unique_ptr<btRigidBody> body;
+        std::unique_ptr<btRaycastVehicle> vehicle;
+        btCollisionObject volume;
+        btVector3 home;
+        float altitude = 0.0f;
+    };
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    btDefaultVehicleRaycaster raycaster;
+    btRaycastVehicle::btVehicleTuning tuning;
+    std::vector<float> heights;
+    btHeightfieldTerrainShape terrainShape;
+    std::unique_ptr<btRigidBody> terrain;
+    btBoxShape ringShape;
+    std::vector<btCollisionObject> rings;
+    btBoxShape fuselage, wing, tail, volume;
+    btCompoundShape planeShape;
+    std::vector<Plane> planes;
+};
+
+void BM_BareBulletElevenPlanes(benchmark::State& state) {
+    BareLevel level;
+    for (auto _ : state) level.step();
+    benchmark::DoNotOptimize(level.planes[0].altitude);
+    state.SetLabel("per physics step");
+}
+BENCHMARK(BM_BareBulletElevenPlanes)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table, then our step's time over the bare world's.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            // The fastest of the repetitions: the least disturbed by other work.
+            const double t = run.GetAdjustedRealTime();
+            auto [it, fresh] = perStep_.try_emplace(run.run_name.function_name, t);
+            if (!fresh) it->second = std::min(it->second, t);
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto ours = perStep_.find("BM_PhysicsStepElevenPlanes");
+        auto bare = perStep_.find("BM_BareBulletElevenPlanes");
+        if (ours != perStep_.end() && bare != perStep_.end() && bare->second > 0.0)
+            std::printf("physics step %.1f us, bare Bullet with its ray-cast vehicle %.1f us: step / bare = %.2f\n",
+                        ours->second, bare->second, ours->second / bare->second);
+    }
+
+private:
+    std::map<std::string, double> perStep_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    eng::Log::setConsoleEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,8 +1,9 @@
 #include "content/game/ContentArt.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <functional>
+#include <tuple>
 
 namespace content::game {
 
@@ -10,9 +11,18 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
+// One pixel from its coverage and brightness.
+void writePixel(eng::Image& img, int x, int y, float a, float l) {
+    const std::size_t i = static_cast<std::size_t>((y * img.width + x) * 4);
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    img.rgba[i] = img.rgba[i + 1] = img.rgba[i + 2] = byte(l);
+    img.rgba[i + 3] = byte(a);
+}
+
 // Fills an image from a coverage function sampled 4 x 4 times per pixel:
 // `shade(x, y)` returns (alpha, brightness) at a point in pixel units.
-std::shared_ptr<eng::Image> paint(int w, int h, const std::function<std::pair<float, float>(float, float)>& shade) {
+template <class Shade>
+std::shared_ptr<eng::Image> paint(int w, int h, const Shade& shade) {
     auto img = std::make_shared<eng::Image>();
     img->width = w;
     img->height = h;
@@ -28,39 +38,41 @@ std::shared_ptr<eng::Image> paint(int w, int h, const std::function<std::pair<fl
                     lum += ca * cl;
                 }
             a /= 16.0f;
-            const float l = a > 0.0f ? lum / 16.0f / a : 1.0f;
-            const std::size_t i = static_cast<std::size_t>((y * w + x) * 4);
-            const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-            img->rgba[i] = img->rgba[i + 1] = img->rgba[i + 2] = byte(l);
-            img->rgba[i + 3] = byte(a);
+            writePixel(*img, x, y, a, a > 0.0f ? lum / 16.0f / a : 1.0f);
         }
     return img;
 }
 
-// Signed distance-ish test for a regular star polygon: inside when the point
-// lies within the star's outline; returns the distance to the outline in
-// pixels (positive inside).
-float starInside(float px, float py, float cx, float cy, float outer, float inner) {
-    // Points of the star, alternating outer and inner radius, first point up.
-    float best = 1e9f;
-    bool inside = false;
-    const int n = 10;
-    float vx[n], vy[n];
-    for (int i = 0; i < n; ++i) {
-        const float ang = kPi * 0.5f + static_cast<float>(i) * kPi / 5.0f;
-        const float rad = (i % 2 == 0) ? outer : inner;
-        vx[i] = cx + std::cos(ang) * rad;
-        vy[i] = cy + std::sin(ang) * rad;
+// A regular five-pointed star as its ten outline points, alternating outer
+// and inner radius, first point up.
+struct StarOutline {
+    static constexpr int n = 10;
+    std::array<float, n> vx{}, vy{};
+    StarOutline(float cx, float cy, float outer, float inner) {
+        for (int i = 0; i < n; ++i) {
+            const float ang = kPi * 0.5f + static_cast<float>(i) * kPi / 5.0f;
+            const float rad = (i % 2 == 0) ? outer : inner;
+            vx[static_cast<std::size_t>(i)] = cx + std::cos(ang) * rad;
+            vy[static_cast<std::size_t>(i)] = cy + std::sin(ang) * rad;
+        }
     }
-    for (int i = 0, j = n - 1; i < n; j = i++) {
-        if (((vy[i] > py) != (vy[j] > py)) && (px < (vx[j] - vx[i]) * (py - vy[i]) / (vy[j] - vy[i]) + vx[i])) inside = !inside;
-        const float ex = vx[j] - vx[i], ey = vy[j] - vy[i];
-        const float t = std::clamp(((px - vx[i]) * ex + (py - vy[i]) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
-        const float dx = px - (vx[i] + t * ex), dy = py - (vy[i] + t * ey);
-        best = std::min(best, std::sqrt(dx * dx + dy * dy));
+
+    // Signed distance-ish test: the distance to the outline in pixels,
+    // positive inside the star.
+    float inside(float px, float py) const {
+        float best = 1e9f;
+        bool in = false;
+        for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+            if (((vy[i] > py) != (vy[j] > py)) && (px < (vx[j] - vx[i]) * (py - vy[i]) / (vy[j] - vy[i]) + vx[i])) in = !in;
+            const float ex = vx[j] - vx[i], ey = vy[j] - vy[i];
+            const float t = std::clamp(((px - vx[i]) * ex + (py - vy[i]) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+            const float dx = px - (vx[i] + t * ex), dy = py - (vy[i] + t * ey);
+            best = std::min(best, dx * dx + dy * dy);
+        }
+        best = std::sqrt(best);
+        return in ? best : -best;
     }
-    return inside ? best : -best;
-}
+};
 
 std::shared_ptr<eng::Image> ladder(bool dots) {
     const int w = 64, h = 256;
@@ -89,17 +101,50 @@ std::shared_ptr<eng::Image> ladder(bool dots) {
 
 }  // namespace
 
+// Every picture is painted once per process and shared: nothing changes an
+// image's pixels after painting, so every widget can show the same one.
 std::shared_ptr<eng::Image> ContentArt::star() {
-    const float c = 64.0f, outer = 60.0f, inner = 25.0f;
-    return paint(128, 128, [=](float x, float y) -> std::pair<float, float> {
-        const float d = starInside(x, y, c, c - 2.0f, outer, inner);
-        if (d < 0.0f) return {0.0f, 1.0f};
-        return {1.0f, d < 5.0f ? 0.25f : 1.0f};  // a dark rim inside the outline
-    });
+    static const std::shared_ptr<eng::Image> image = [] {
+        const float c = 64.0f, rim = 5.0f;
+        const StarOutline outline(c, c - 2.0f, 60.0f, 25.0f);
+        const auto shade = [&](float d) -> std::pair<float, float> {
+            if (d < 0.0f) return {0.0f, 1.0f};
+            return {1.0f, d < rim ? 0.25f : 1.0f};  // a dark rim inside the outline
+        };
+        // The distance changes by at most 0.53 between a pixel's centre and
+        // its samples: a pixel further than that from the outline and from
+        // the rim's edge shades like its centre, so only pixels near an edge
+        // are sampled 4 x 4.
+        auto img = std::make_shared<eng::Image>();
+        img->width = img->height = 128;
+        img->rgba.assign(128 * 128 * 4, 0);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const float d = outline.inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                float a = 0.0f, l = 1.0f;
+                if (std::fabs(d) > 0.6f && std::fabs(d - rim) > 0.6f) {
+                    std::tie(a, l) = shade(d);
+                } else {
+                    float lum = 0.0f;
+                    for (int sy = 0; sy < 4; ++sy)
+                        for (int sx = 0; sx < 4; ++sx) {
+                            const auto [ca, cl] = shade(outline.inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.0f,
+                                                                       static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.0f));
+                            a += ca;
+                            lum += ca * cl;
+                        }
+                    a /= 16.0f;
+                    l = a > 0.0f ? lum / 16.0f / a : 1.0f;
+                }
+                writePixel(*img, x, y, a, l);
+            }
+        return img;
+    }();
+    return image;
 }
 
 std::shared_ptr<eng::Image> ContentArt::coin() {
-    return paint(96, 96, [](float x, float y) -> std::pair<float, float> {
+    static const std::shared_ptr<eng::Image> image = paint(96, 96, [](float x, float y) -> std::pair<float, float> {
         const float r = std::sqrt((x - 48.0f) * (x - 48.0f) + (y - 48.0f) * (y - 48.0f));
         if (r > 46.0f) return {0.0f, 1.0f};
         if (r > 41.0f) return {1.0f, 0.55f};                 // rim
@@ -108,10 +153,11 @@ std::shared_ptr<eng::Image> ContentArt::coin() {
         const float hl = std::clamp(1.0f - std::sqrt((x - 36.0f) * (x - 36.0f) + (y - 62.0f) * (y - 62.0f)) / 40.0f, 0.0f, 1.0f);
         return {1.0f, 0.88f + 0.12f * hl};
     });
+    return image;
 }
 
 std::shared_ptr<eng::Image> ContentArt::chevron() {
-    return paint(96, 64, [](float x, float y) -> std::pair<float, float> {
+    static const std::shared_ptr<eng::Image> image = paint(96, 64, [](float x, float y) -> std::pair<float, float> {
         // Two thick strokes meeting at the bottom middle.
         const float cx = 48.0f, tipY = 8.0f;
         const float dx = std::fabs(x - cx);
@@ -119,9 +165,16 @@ std::shared_ptr<eng::Image> ContentArt::chevron() {
         const float d = std::fabs(y - lineY) / std::sqrt(2.0f);
         return {(d < 9.0f && dx < 40.0f && y < 60.0f) ? 1.0f : 0.0f, 1.0f};
     });
+    return image;
 }
 
-std::shared_ptr<eng::Image> ContentArt::altitudeLadder() { return ladder(false); }
-std::shared_ptr<eng::Image> ContentArt::bankLadder() { return ladder(true); }
+std::shared_ptr<eng::Image> ContentArt::altitudeLadder() {
+    static const std::shared_ptr<eng::Image> image = ladder(false);
+    return image;
+}
+std::shared_ptr<eng::Image> ContentArt::bankLadder() {
+    static const std::shared_ptr<eng::Image> image = ladder(true);
+    return image;
+}
 
 }  // namespace content::game

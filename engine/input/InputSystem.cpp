@@ -64,9 +64,14 @@ std::optional<Vec2> InputSystem::pointerPosition(int pointerId) const {
 }
 
 std::vector<PointerInput> InputSystem::takePointerEvents() {
-    std::vector<PointerInput> out(pending_.begin(), pending_.end());
-    pending_.clear();
+    std::vector<PointerInput> out;
+    takePointerEvents(out);
     return out;
+}
+
+void InputSystem::takePointerEvents(std::vector<PointerInput>& out) {
+    out.assign(pending_.begin(), pending_.end());
+    pending_.clear();
 }
 
 void InputSystem::setGamepadAxis(GamepadAxis axis, float value) {

@@ -75,6 +75,8 @@ public:
     std::optional<Vec2> pointerPosition(int pointerId) const;
     // The queued pointer changes since the last call, oldest first.
     std::vector<PointerInput> takePointerEvents();
+    // The same into `out` (replacing its contents), reusing its storage.
+    void takePointerEvents(std::vector<PointerInput>& out);
 
     // ---- gamepad ----
     // Sticks in -1..1 with up = +y; triggers in 0..1. Values are clamped.

@@ -230,15 +230,23 @@ void WorldImpl::deliverTo(Collider& side, std::uint64_t serial, Collider& other,
         if (!target) continue;
         if (!isRegistered(side, serial)) return;  // an earlier callback took this side out
         if (goingAway(*target)) continue;
-        target->forEachLiveComponent([&](Component& component) {
-            if (component.destroyRequested()) return;
+        // The live components as delivery begins, in a reused buffer used as
+        // a stack (a callback may change the components, or step queries).
+        const std::size_t base = deliverScratch_.size();
+        for (const auto& owned : target->components())
+            if (owned->isLive()) deliverScratch_.emplace_back(owned.get());
+        const std::size_t end = deliverScratch_.size();
+        for (std::size_t i = base; i < end; ++i) {
+            Component* component = deliverScratch_[i].get();
+            if (!component || !component->isLive() || component->destroyRequested()) continue;
             switch (kind) {
-                case EventKind::Enter: component.onTriggerEnter(other); break;
-                case EventKind::Exit: component.onTriggerExit(other); break;
-                case EventKind::ContactBegin: component.onContactBegin(c); break;
-                case EventKind::ContactStay: component.onContactStay(c); break;
+                case EventKind::Enter: component->onTriggerEnter(other); break;
+                case EventKind::Exit: component->onTriggerExit(other); break;
+                case EventKind::ContactBegin: component->onContactBegin(c); break;
+                case EventKind::ContactStay: component->onContactStay(c); break;
             }
-        });
+        }
+        deliverScratch_.resize(base);
     }
 }
 

@@ -323,6 +323,7 @@ private:
     std::vector<PhysicsEvent> events_;
     std::vector<PendingExit> pendingExits_;
     std::vector<PendingExit> pendingScratch_;
+    std::vector<Handle<Component>> deliverScratch_;
     std::vector<WheelCollider*> wheelScratch_;
     std::vector<BodyRecord*> wheelBodies_;
     std::vector<std::pair<int, BodyRecord*>> writeOrder_;

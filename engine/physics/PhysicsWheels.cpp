@@ -110,9 +110,11 @@ void WorldImpl::solveWheels(float dt) {
         for (std::size_t i = 0; i < wheels_.size() && count < states.size(); ++i) {
             if (wheelBodies_[i] != &record) continue;
             WheelCollider& wheel = *wheels_[i];
+            // The wheel's pose read once (each read walks its chain of parents).
             const Placement& p = wheel.placement();
-            const Vec3 mount = p.transformPoint(wheel.center_);
-            const Vec3 up = glm::normalize(p.up());
+            const Quat rotation = p.rotation();
+            const Vec3 mount = p.position() + rotation * (p.lossyScale() * wheel.center_);
+            const Vec3 up = glm::normalize(rotation * Vec3(0, 1, 0));
             const float reach = std::max(0.0f, wheel.suspensionDistance_) + std::max(0.0f, wheel.radius_);
             RayHit hit;
             if (reach <= 0.0f || !raycast(mount, -up, reach, &hit, filter)) {
@@ -126,9 +128,9 @@ void WorldImpl::solveWheels(float dt) {
             s.rel = s.point - com;
             s.axis = toBt(up);
             const btVector3 ground = toBt(hit.normal);
-            btVector3 forward = toBt(p.forward());
+            btVector3 forward = toBt(rotation * Vec3(0, 0, 1));
             forward -= ground * forward.dot(ground);
-            if (forward.length2() < 1e-8f) forward = ground.cross(toBt(p.right()));
+            if (forward.length2() < 1e-8f) forward = ground.cross(toBt(rotation * Vec3(1, 0, 0)));
             s.forward = forward.normalized();
             s.side = ground.cross(s.forward).normalized();
             s.compression = reach - hit.distance;

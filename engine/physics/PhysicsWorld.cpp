@@ -118,8 +118,19 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 
 // ---- set-up and teardown ----
 
+namespace {
+// Bullet's default pools hold 4096 contact manifolds and algorithms (4 MiB);
+// a level has a few dozen touching pairs. Past the pool Bullet allocates.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+}  // namespace
+
 WorldImpl::WorldImpl()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -130,6 +141,19 @@ WorldImpl::WorldImpl()
     probeShape_ = std::make_unique<btSphereShape>(1.0f);
     probe_ = std::make_unique<btCollisionObject>();
     probe_->setCollisionShape(probeShape_.get());
+    // Room for a level's worth of pairs and events up front, so that the
+    // first check point passed in flight does not have to grow them.
+    constexpr std::size_t kRoom = 64;
+    triggerPairs_.reserve(kRoom);
+    triggerScratch_.reserve(kRoom);
+    triggerMerged_.reserve(kRoom);
+    contacts_.reserve(kRoom);
+    touching_.reserve(kRoom);
+    touchingScratch_.reserve(kRoom);
+    events_.reserve(kRoom);
+    pendingExits_.reserve(kRoom);
+    pendingScratch_.reserve(kRoom);
+    deliverScratch_.reserve(kRoom);
 }
 
 WorldImpl::~WorldImpl() {
@@ -479,7 +503,15 @@ void WorldImpl::syncBodyIfMoved(BodyRecord& record) {
 
 void WorldImpl::placeBody(BodyRecord& record, Vec3 position, Quat rotation) {
     record.object().placement().setPositionAndRotation(position, rotation);
-    syncBodyIfMoved(record);
+    // The pose is known: put the body there without reading it back from the
+    // placement's chain of parents.
+    record.stamp = poseStamp(record.object());
+    const btTransform at = toBt(position, rotation) * record.bodyFromObject;
+    btRigidBody& rigid = *record.rigid;
+    rigid.setWorldTransform(at);
+    if (!rigid.isKinematicObject()) rigid.setInterpolationWorldTransform(at);
+    rigid.updateInertiaTensor();
+    if (record.inWorld) world_->updateSingleAabb(&rigid);
 }
 
 btVector3 WorldImpl::invInertiaTimes(const BodyRecord& record, const btVector3& torque) {

@@ -89,6 +89,18 @@ Quat RigidBody::rotation() const {
     return glm::normalize(detail::toQuat(object.getRotation()));
 }
 
+void RigidBody::pose(Vec3& position, Quat& rotation) const {
+    if (!record_ || kinematic_) {
+        position = placement().position();
+        rotation = placement().rotation();
+        return;
+    }
+    world_->impl_->syncBodyIfMoved(*record_);
+    const btTransform object = record_->rigid->getWorldTransform() * record_->bodyFromObject.inverse();
+    position = toVec(object.getOrigin());
+    rotation = glm::normalize(detail::toQuat(object.getRotation()));
+}
+
 void RigidBody::setPosition(Vec3 position) {
     if (!record_) {
         placement().setPosition(position);

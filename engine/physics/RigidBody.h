@@ -66,6 +66,8 @@ public:
     void setPosition(Vec3 position);
     Quat rotation() const;  // the object's world rotation
     void setRotation(Quat rotation);
+    // Both at once (one read of the body where it needs two).
+    void pose(Vec3& position, Quat& rotation) const;
 
     // Centre of mass in the object's frame (rotated with it, unscaled).
     // Computed from the colliders until set; reset returns to that.

@@ -16,7 +16,7 @@
 
 namespace eng::ui {
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 

@@ -81,6 +81,7 @@ void GlyphSet::newPage(int minWidth, int minHeight) {
 }
 
 const Glyph& GlyphSet::glyph(char32_t cp) {
+    if (cp < ascii_.size() && ascii_[cp]) return *ascii_[cp];
     if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second;
     Glyph g;
     int index = stbtt_FindGlyphIndex(font_, static_cast<int>(cp));
@@ -126,11 +127,18 @@ const Glyph& GlyphSet::glyph(char32_t cp) {
         penX_ += w + kPadding;
         rowHeight_ = std::max(rowHeight_, h);
     }
-    return glyphs_.emplace(cp, g).first->second;
+    const Glyph& stored = glyphs_.emplace(cp, g).first->second;  // map nodes stay put
+    if (cp < ascii_.size()) ascii_[cp] = &stored;
+    return stored;
 }
 
 float GlyphSet::kerning(char32_t a, char32_t b) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(font_, static_cast<int>(a), static_cast<int>(b))) * scale_;
+    const std::uint64_t key = (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint64_t>(b);
+    if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
+    const float k =
+        static_cast<float>(stbtt_GetCodepointKernAdvance(font_, static_cast<int>(a), static_cast<int>(b))) * scale_;
+    kerning_.emplace(key, k);
+    return k;
 }
 
 float GlyphSet::measure(std::u32string_view text) {
@@ -194,6 +202,7 @@ GlyphSet* FontLibrary::glyphs(bool bold, float pixelSize) {
                     oldest = it;
             if (oldest == sets_.end() || oldest->second->lastUsedFrame >= frame_) break;  // all in use this frame
             sets_.erase(oldest);
+            ++generation_;
         }
     }
     slot->lastUsedFrame = frame_;

@@ -8,8 +8,11 @@
 //
 // A font file that is missing or unreadable is reported once on the error
 // log; text in that font then draws nothing.
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +57,10 @@ private:
     float scale_;
     float ascent_, descent_, lineGap_;
     std::map<char32_t, Glyph> glyphs_;
+    std::array<const Glyph*, 128> ascii_{};  // the common glyphs without a map look-up
+    // Kerning by pair of code points, as the font gives it (stb_truetype
+    // searches its tables on every call).
+    mutable std::unordered_map<std::uint64_t, float> kerning_;
     std::vector<std::unique_ptr<eng::Image>> pages_;
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;  // shelf packing in the last page
 };
@@ -76,6 +83,8 @@ public:
     // Marks the frame for the eviction of unused sizes.
     void setFrame(long frame) { frame_ = frame; }
     std::size_t sizeCount() const { return sets_.size(); }
+    // Changes whenever a size is dropped (its glyphs go with it).
+    std::uint64_t generation() const { return generation_; }
 
 private:
     struct Face;
@@ -86,6 +95,7 @@ private:
     bool tried_[2] = {false, false};
     std::map<std::pair<int, int>, std::unique_ptr<GlyphSet>> sets_;
     long frame_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 // UTF-8 to code points; malformed bytes become U+FFFD.

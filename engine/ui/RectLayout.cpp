@@ -3,10 +3,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ExactComponent.h"
 
 namespace eng::ui {
 
-Canvas* RectLayout::canvas() const { return object().getComponentInParent<Canvas>(); }
+Canvas* RectLayout::canvas() const {
+    for (const SceneObject* o = &object(); o; o = o->parent())
+        if (Canvas* c = exactComponent<Canvas>(*o)) return c;
+    return nullptr;
+}
 
 float RectLayout::scaleFactor() const {
     const Canvas* c = canvas();
@@ -14,24 +19,23 @@ float RectLayout::scaleFactor() const {
 }
 
 Rect RectLayout::parentCanvasRect() const {
-    if (object().getComponent<Canvas>()) {
-        const Canvas* c = object().getComponent<Canvas>();
+    if (const Canvas* c = exactComponent<Canvas>(object())) {
         const Vec2 s = c->sizeInUnits();
         return {0, 0, s.x, s.y};
     }
     for (const SceneObject* p = object().parent(); p; p = p->parent()) {
-        if (const Canvas* c = p->getComponent<Canvas>()) {
+        if (const Canvas* c = exactComponent<Canvas>(*p)) {
             const Vec2 s = c->sizeInUnits();
             return {0, 0, s.x, s.y};
         }
-        if (const RectLayout* r = p->getComponent<RectLayout>()) return r->canvasRect();
+        if (const RectLayout* r = exactComponent<RectLayout>(*p)) return r->canvasRect();
     }
     const ScreenSize& screen = engine().screen();
     return {0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
 }
 
 Rect RectLayout::canvasRect() const {
-    if (const Canvas* c = object().getComponent<Canvas>()) {
+    if (const Canvas* c = exactComponent<Canvas>(object())) {
         const Vec2 s = c->sizeInUnits();
         return {0, 0, s.x, s.y};
     }

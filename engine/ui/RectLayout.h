@@ -20,7 +20,7 @@ namespace eng::ui {
 
 class Canvas;
 
-class RectLayout : public Component {
+class RectLayout final : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

@@ -49,14 +49,12 @@ std::vector<std::u32string> Text::breakLines(GlyphSet& g, const std::u32string& 
     return lines;
 }
 
-void Text::draw(UiPainter& p) {
-    if (text.empty() || fontSize <= 0.0f) return;
-    const Rect r = screenRect();
-    GlyphSet* g = p.fonts().glyphs(bold, fontSize * p.scale());
-    if (!g) return;  // the font is missing (reported once by the library)
-    const std::vector<std::u32string> lines = breakLines(*g, decodeUtf8(text), r.w, wrap);
-    const float lineHeight = g->lineHeight() * lineSpacing;
-    const float blockHeight = g->ascent() - g->descent() + lineHeight * static_cast<float>(lines.size() - 1);
+void Text::layOut(GlyphSet& g, Rect r, float s) {
+    placed_.clear();
+    passes_.clear();
+    const std::vector<std::u32string> lines = breakLines(g, decodeUtf8(text), r.w, wrap);
+    const float lineHeight = g.lineHeight() * lineSpacing;
+    const float blockHeight = g.ascent() - g.descent() + lineHeight * static_cast<float>(lines.size() - 1);
 
     const int a = static_cast<int>(alignment);
     const int column = a % 3, row = a / 3;  // 0 left/top, 1 centre, 2 right/bottom
@@ -64,43 +62,67 @@ void Text::draw(UiPainter& p) {
     if (row == 1) top = r.y + (r.h + blockHeight) * 0.5f;
     else if (row == 2) top = r.y + blockHeight;
 
-    struct Pass {
-        Vec2 offset;
-        Color color;
-    };
-    std::vector<Pass> passes;
-    const float s = p.scale();
-    if (shadowOffset != Vec2(0.0f) && shadowColor.a > 0) passes.push_back({shadowOffset * s, shadowColor});
-    if (outlineWidth > 0 && outlineColor.a > 0) {
+    if (laidOut_.shadow) passes_.push_back({shadowOffset * s, 0});
+    if (laidOut_.outline) {
         const float w = std::max(1.0f, outlineWidth * s);
         for (int k = 0; k < 8; ++k) {
             const float ang = static_cast<float>(k) * 0.785398f;
-            passes.push_back({Vec2{std::cos(ang), std::sin(ang)} * w, outlineColor});
-            if (w >= 3.0f) passes.push_back({Vec2{std::cos(ang + 0.3927f), std::sin(ang + 0.3927f)} * (w * 0.6f), outlineColor});
+            passes_.push_back({Vec2{std::cos(ang), std::sin(ang)} * w, 1});
+            if (w >= 3.0f) passes_.push_back({Vec2{std::cos(ang + 0.3927f), std::sin(ang + 0.3927f)} * (w * 0.6f), 1});
         }
     }
-    passes.push_back({Vec2(0.0f), color});
+    passes_.push_back({Vec2(0.0f), 2});
 
-    for (const Pass& pass : passes) {
-        float baseline = std::round(top - g->ascent());
-        for (const auto& line : lines) {
-            const float width = g->measure(line);
-            float x = r.x;
-            if (column == 1) x = r.x + (r.w - width) * 0.5f;
-            else if (column == 2) x = r.x + r.w - width;
-            x = std::round(x);
-            for (std::size_t i = 0; i < line.size(); ++i) {
-                const Glyph& gl = g->glyph(line[i]);
-                if (gl.page) {
-                    const Rect q{x + gl.x0 + pass.offset.x, baseline + gl.y0 + pass.offset.y, gl.x1 - gl.x0, gl.y1 - gl.y0};
-                    p.image({std::round(q.x), std::round(q.y), q.w, q.h}, *gl.page, gl.uv, pass.color);
-                }
-                x += gl.advance;
-                if (i + 1 < line.size()) x += g->kerning(line[i], line[i + 1]);
-            }
-            baseline -= std::round(lineHeight);
+    float baseline = std::round(top - g.ascent());
+    for (const auto& line : lines) {
+        const float width = g.measure(line);
+        float x = r.x;
+        if (column == 1) x = r.x + (r.w - width) * 0.5f;
+        else if (column == 2) x = r.x + r.w - width;
+        x = std::round(x);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const Glyph& gl = g.glyph(line[i]);
+            if (gl.page) placed_.push_back({&gl, x, baseline});
+            x += gl.advance;
+            if (i + 1 < line.size()) x += g.kerning(line[i], line[i + 1]);
         }
+        baseline -= std::round(lineHeight);
     }
+}
+
+void Text::draw(UiPainter& p) {
+    if (text.empty() || fontSize <= 0.0f) return;
+    const Rect r = screenRect();
+    GlyphSet* g = p.fonts().glyphs(bold, fontSize * p.scale());
+    if (!g) return;  // the font is missing (reported once by the library)
+    const float s = p.scale();
+
+    LayoutKey key;
+    key.rect = Vec4(r.x, r.y, r.w, r.h);
+    key.glyphs = g;
+    key.fontGeneration = p.fonts().generation();
+    key.alignment = alignment;
+    key.wrap = wrap;
+    key.lineSpacing = lineSpacing;
+    key.scale = s;
+    key.outlineWidth = outlineWidth;
+    key.shadowOffset = shadowOffset;
+    key.shadow = shadowOffset != Vec2(0.0f) && shadowColor.a > 0;
+    key.outline = outlineWidth > 0 && outlineColor.a > 0;
+    if (!haveLayout_ || !(key == laidOut_) || laidOutText_ != text) {
+        laidOutText_ = text;
+        laidOut_ = key;
+        haveLayout_ = true;
+        layOut(*g, r, s);
+    }
+
+    const Color colours[3] = {shadowColor, outlineColor, color};
+    for (const Pass& pass : passes_)
+        for (const PlacedGlyph& pg : placed_) {
+            const Glyph& gl = *pg.glyph;
+            const Rect q{pg.penX + gl.x0 + pass.offset.x, pg.baseline + gl.y0 + pass.offset.y, gl.x1 - gl.x0, gl.y1 - gl.y0};
+            p.image({std::round(q.x), std::round(q.y), q.w, q.h}, *gl.page, gl.uv, colours[pass.colour]);
+        }
 }
 
 }  // namespace eng::ui

@@ -2,12 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/ExactComponent.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng::ui {
 
-RectLayout* UiElement::layout() const { return object().getComponent<RectLayout>(); }
+RectLayout* UiElement::layout() const { return exactComponent<RectLayout>(object()); }
 
 Rect UiElement::screenRect() const {
     const RectLayout* l = layout();

@@ -7,6 +7,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ExactComponent.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/ScrollView.h"
@@ -39,19 +40,31 @@ std::vector<UiElement*> elementsOf(const SceneObject& object) {
 // A child object that carries its own canvas is drawn and hit-tested as
 // that canvas, in its own sort order, not as part of its parent's tree.
 bool ownCanvas(const SceneObject& object) {
-    const Canvas* c = object.getComponent<Canvas>();
-    return c != nullptr;
-}
-
-template <class F>
-void deliver(SceneObject* object, F&& f) {
-    if (object && object->activeInHierarchy()) object->forEachLiveComponent(f);
+    return exactComponent<Canvas>(object) != nullptr;
 }
 
 }  // namespace
 
+// Every live component of the object, as it was when delivery began (a
+// callback may add or remove components). The snapshot lives in a reused
+// buffer, used as a stack so that a callback may deliver in turn.
+template <class F>
+void UiSystem::deliver(SceneObject* object, F&& f) {
+    if (!object || !object->activeInHierarchy()) return;
+    const std::size_t base = deliverScratch_.size();
+    for (const auto& c : object->components())
+        if (c->isLive()) deliverScratch_.emplace_back(c.get());
+    const std::size_t end = deliverScratch_.size();
+    for (std::size_t i = base; i < end; ++i)
+        if (Component* c = deliverScratch_[i].get(); c && c->isLive()) f(*c);
+    deliverScratch_.resize(base);
+}
+
 UiSystem::UiSystem(Engine& engine, InputSystem& input, FontLibrary fonts)
-    : engine_(&engine), input_(&input), fonts_(std::move(fonts)) {}
+    : engine_(&engine), input_(&input), fonts_(std::move(fonts)) {
+    pointerScratch_.reserve(64);
+    deliverScratch_.reserve(64);
+}
 
 UiSystem::~UiSystem() = default;
 
@@ -123,7 +136,8 @@ bool UiSystem::isHovered(const SceneObject& object) const {
 // ---- pointer routing ----
 
 void UiSystem::beginFrame() {
-    for (const PointerInput& in : input_->takePointerEvents()) handle(in);
+    input_->takePointerEvents(pointerScratch_);
+    for (const PointerInput& in : pointerScratch_) handle(in);
 }
 
 void UiSystem::handle(const PointerInput& in) {
@@ -225,7 +239,13 @@ void UiSystem::drawObject(SceneObject& object, UiPainter& painter) {
     painter.popTint();
 }
 
+const DrawList2D& UiSystem::drawList() {
+    if (builtFrame_ != engine_->time().frameCount()) rebuild();
+    return list_;
+}
+
 void UiSystem::rebuild() {
+    builtFrame_ = engine_->time().frameCount();
     list_.clear();
     fonts_.setFrame(engine_->time().frameCount());
     UiPainter painter(list_, shapes_, fonts_);
@@ -238,12 +258,12 @@ void UiSystem::rebuild() {
 void UiSystem::lateFrame() {
     const auto mouse = input_->pointerPosition(InputSystem::kMousePointer);
     hovered_ = mouse ? hitTest(*mouse) : nullptr;
-    rebuild();
     if (!overlayRegistered_)
         if (Renderer* renderer = engine_->system<Renderer>()) {
             renderer->addOverlay(&list_, kOverlayOrder);
             overlayRegistered_ = true;
         }
+    if (overlayRegistered_) rebuild();
 }
 
 }  // namespace eng::ui

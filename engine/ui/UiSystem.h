@@ -19,11 +19,13 @@
 //   - the release is an onPointerUp to the pressed object (and to the
 //     scroll view that took its drags), telling whether it ended over the
 //     pressed element; a cancelled pointer releases with no click.
-// Step 4 (lateFrame): it redraws all canvases in sort order into drawList()
-// and, the first time it finds a Renderer among the engine's systems,
-// registers that list as an overlay (order kOverlayOrder) for the renderer
-// to draw in step 5. The list lives as long as the UI system; the renderer
-// only draws inside engine steps, so teardown needs no removal.
+// Step 4 (lateFrame): with a Renderer among the engine's systems it redraws
+// all canvases in sort order into drawList() and, the first time, registers
+// that list as an overlay (order kOverlayOrder) for the renderer to draw in
+// step 5. The list lives as long as the UI system; the renderer only draws
+// inside engine steps, so teardown needs no removal. Without a renderer
+// (headless) nothing is drawn each frame: drawList() builds the list when
+// someone asks for it, once per frame at most.
 //
 // Add it after the InputSystem: engine.addSystem<UiSystem>(engine, input).
 #include <map>
@@ -31,6 +33,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Handle.h"
+#include "engine/input/InputSystem.h"
 #include "engine/math/Types.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/ui/Font.h"
@@ -38,10 +41,9 @@
 #include "engine/ui/UiTheme.h"
 
 namespace eng {
+class Component;
 class Engine;
-class InputSystem;
 class SceneObject;
-struct PointerInput;
 }  // namespace eng
 
 namespace eng::ui {
@@ -59,9 +61,11 @@ public:
     void beginFrame() override;
     void lateFrame() override;
 
-    // Rebuilds the draw list now (lateFrame does this every frame).
+    // Rebuilds the draw list now (lateFrame does this every frame when a
+    // renderer shows it).
     void rebuild();
-    const DrawList2D& drawList() const { return list_; }
+    // The draw list as of this frame (built now if nobody has drawn yet).
+    const DrawList2D& drawList();
 
     UiTheme& theme() { return theme_; }
     FontLibrary& fonts() { return fonts_; }
@@ -102,6 +106,8 @@ private:
     void collect(SceneObject& object, Rect clip, bool clipped, bool receives, std::vector<HitEntry>& out) const;
     void drawObject(SceneObject& object, UiPainter& painter);
     void handle(const PointerInput& in);
+    template <class F>
+    void deliver(SceneObject* object, F&& f);
     void release(int pointerId, Vec2 position, bool cancelled);
 
     Engine* engine_;
@@ -115,6 +121,9 @@ private:
     std::map<int, Track> tracks_;
     Handle<SceneObject> hovered_;
     bool overlayRegistered_ = false;
+    long builtFrame_ = -1;  // frame the list was last built in
+    std::vector<PointerInput> pointerScratch_;
+    std::vector<Handle<Component>> deliverScratch_;
 };
 
 }  // namespace eng::ui

@@ -53,6 +53,41 @@ TEST_F(DrawingTest, TextIsDrawnFromAGlyphAtlasAtTheScreenPixelSize) {
     EXPECT_FLOAT_EQ(ui->drawList().quads()[0].rect.h, big.y1 - big.y0);
 }
 
+// A label keeps its layout between frames: whatever changes in between
+// (text, rectangle, colour, alignment) must show in the next frame's quads.
+TEST_F(DrawingTest, TextFollowsEveryChangeBetweenFrames) {
+    Text& label = makeLabel(canvas->object(), "Title", "Hi", ui->theme(), {0.5f, 0.5f}, {0, 0}, {600, 200}, 60.0f);
+    label.outlineWidth = 0;
+    step();
+    ASSERT_EQ(ui->drawList().quads().size(), 2u);
+    const float firstX = ui->drawList().quads()[0].rect.x;
+    step();  // nothing changed: the same quads
+    ASSERT_EQ(ui->drawList().quads().size(), 2u);
+    EXPECT_FLOAT_EQ(ui->drawList().quads()[0].rect.x, firstX);
+
+    label.text = "Hello";
+    step();
+    ASSERT_EQ(ui->drawList().quads().size(), 5u);
+    const float helloX = ui->drawList().quads()[0].rect.x;
+
+    label.layout()->anchoredPosition = {150.0f, 0.0f};  // 100 pixels at 2/3 scale
+    step();
+    ASSERT_EQ(ui->drawList().quads().size(), 5u);
+    const float movedX = ui->drawList().quads()[0].rect.x;
+    EXPECT_NEAR(movedX - helloX, 100.0f, 1.0f);
+
+    label.alignment = TextAlign::Left;
+    label.color = Color{1, 0, 0, 1};
+    step();
+    ASSERT_EQ(ui->drawList().quads().size(), 5u);
+    EXPECT_LT(ui->drawList().quads()[0].rect.x, movedX) << "left-aligned in its box";
+    EXPECT_FLOAT_EQ(ui->drawList().quads()[0].color.g, 0.0f);
+
+    label.outlineWidth = 2.0f;  // eight outline passes under the text
+    step();
+    EXPECT_EQ(ui->drawList().quads().size(), 5u * 9u);
+}
+
 TEST_F(DrawingTest, LongTextWrapsBetweenWordsAndKeepsNewlines) {
     GlyphSet* g = ui->fonts().glyphs(false, 20.0f);
     ASSERT_NE(g, nullptr);

@@ -1,0 +1,76 @@
+#!/bin/sh
+# Runs every benchmark and the headless whole-level run and prints one table:
+# each figure, its goal, and whether it is met; then a callgrind instruction
+# count of a fixed headless run, the figure that does not drift on a shared
+# machine. Usage: bench/run.sh [BUILD_DIR] (default: build, built beforehand).
+# Set SKYRACE_BENCH_CALLGRIND=0 to skip the callgrind run (about a minute).
+set -eu
+build=${1:-build}
+app="$build/app/skyrace"
+[ -x "$app" ] || { echo "bench/run.sh: no $app; build first" >&2; exit 1; }
+logs=$(mktemp -d)
+data="$logs/data"
+trap 'rm -rf "$logs"' EXIT
+
+# The headless whole-level run: autoplay on the Test Course, scene build
+# included; the best of three runs (shared machines), memory from the first.
+best=""
+for i in 1 2 3; do
+    rm -rf "$data"
+    /usr/bin/time -f "%M" -o "$logs/rss$i" "$app" --headless --autoplay --seed 1 --data-dir "$data" >"$logs/run.json" 2>/dev/null
+    sim=$(sed -n 's/.*"simulated_seconds":\([0-9.e+-]*\).*/\1/p' "$logs/run.json")
+    wall=$(sed -n 's/.*"wall_seconds":\([0-9.e+-]*\).*/\1/p' "$logs/run.json")
+    factor=$(awk -v s="$sim" -v w="$wall" 'BEGIN { if (w > 0) printf "%.0f", s / w }')
+    best=$(awk -v a="$best" -v b="$factor" 'BEGIN { print (a == "" || b + 0 > a + 0) ? b : a }')
+done
+rss=$(cat "$logs/rss1")
+
+for b in "$build"/bench/*/bench_*; do
+    [ -x "$b" ] || continue
+    # Three repetitions; the ratios use the fastest of each (shared machines).
+    "$b" --benchmark_color=false --benchmark_repetitions=3 2>&1 | sed 's/\x1b\[[0-9;]*m//g' >"$logs/$(basename "$b").txt" ||
+        echo "bench/run.sh: $(basename "$b") failed" >&2
+done
+move=$(sed -n 's/.*Move \/ ray cast = \([0-9.]*\).*/\1/p' "$logs/bench_flight.txt")
+phys=$(sed -n 's/.*step \/ bare = \([0-9.]*\).*/\1/p' "$logs/bench_physics.txt")
+scale=$(sed -n 's/.*cost per added plane.*ratio \([0-9.]*\).*/\1/p' "$logs/bench_level.txt")
+
+# Heap allocations in steady flight, from the allocation test program.
+alloc_line=""
+if [ -x "$build/tests/app/app_alloc_tests" ]; then
+    alloc_line=$("$build/tests/app/app_alloc_tests" --gtest_filter='*Steady*' 2>/dev/null | grep '^steady frames' || true)
+fi
+steady_frames=$(echo "$alloc_line" | sed -n 's/^steady frames \([0-9]*\): \([0-9]*\) allocations.*/\1/p')
+steady_allocs=$(echo "$alloc_line" | sed -n 's/^steady frames \([0-9]*\): \([0-9]*\) allocations.*/\2/p')
+
+row() {  # figure, value, goal text, awk condition on v
+    met=$(awk -v v="$2" "BEGIN { if (v == \"\") print \"not measured\"; else if ($4) print \"met\"; else print \"missed\" }")
+    printf '| %-58s | %12s | %-14s | %-12s |\n' "$1" "$2" "$3" "$met"
+}
+echo
+printf '| %-58s | %12s | %-14s | %-12s |\n' "figure" "value" "goal" "status"
+printf '|%s|%s|%s|%s|\n' "------------------------------------------------------------" "--------------" "----------------" "--------------"
+row "headless autoplay, simulated / wall seconds (whole run)" "$best" ">= 500" "v >= 500"
+row "Move / its altitude ray cast (bench_flight)" "$move" "<= 1.5" "v <= 1.5"
+row "physics step / bare Bullet with ray-cast vehicle" "$phys" "<= 1.5" "v <= 1.5"
+row "heap allocations per steady frame, headless ($steady_frames frames)" "$(awk -v a="$steady_allocs" -v f="$steady_frames" 'BEGIN { if (f > 0) printf "%.3f", a / f }')" "0" "v == 0"
+row "peak resident memory, headless run (MiB)" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')" "<= 40" "v <= 40"
+row "cost per added AI plane at 32 / at 2 (bench_level)" "$scale" "<= 1.5" "v <= 1.5"
+row "windowed main-thread CPU, % of a 60 Hz frame" "" "<= 5" "0"
+echo
+echo "Scaling (bench_level):"
+sed -n '/^AI planes/,/^cost per added/p' "$logs/bench_level.txt"
+echo
+echo "Every benchmark's own table:"
+for f in "$logs"/bench_*.txt; do
+    echo "== $(basename "$f" .txt)"
+    grep -E '^(BM_|Move |physics step)' "$f" | grep -v -E '_(mean|median|stddev|cv) ' || true
+done
+
+if [ "${SKYRACE_BENCH_CALLGRIND:-1}" != 0 ] && command -v valgrind >/dev/null; then
+    rm -rf "$data"
+    valgrind --tool=callgrind --callgrind-out-file="$logs/callgrind.out" "$app" --headless --autoplay --seed 1 \
+        --frames 3000 --data-dir "$data" >/dev/null 2>"$logs/callgrind.log" || true
+    echo
+    echo "callgrind, skyrace --headless --autoplay --seed 1 --frames 3000: $(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$logs/callgrind.log") instructions"
+fi

@@ -1,0 +1,126 @@
+// A steady frame of a level run allocates nothing: this program replaces the
+// global operator new with a counting version and counts what each of 600
+// frames of flight on the Test Course allocates. The engine is composed as
+// the game's headless run composes it (core systems, the desktop ad networks
+// and analytics, the build list), logging at its default level, and the
+// autoplay bot flies through the player's own inputs. Frames in which
+// something comes to life or leaves (a check point passed, its banner shown)
+// are counted apart and printed; every other frame should allocate nothing.
+// Its own program, so that the counting replacement touches no other test.
+//
+// Not yet zero: a few allocations a second remain in steady flight outside
+// the frame loop's own work: a repeating delayed call's function copied each
+// time it runs, the snapshot vectors of SceneObject::refreshTree when a HUD
+// motion switches an object on or off, and the audio system's list of
+// finished voices. kStillAllocating bounds them (11 measured in 596 steady
+// frames) so that any per-frame allocation (hundreds) fails the test; lower
+// it as they go, down to zero.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+#include <new>
+
+#include "app/AutoplayBot.h"
+#include "app/CommandLine.h"
+#include "app/EngineSetup.h"
+#include "app/HeadlessRunner.h"
+#include "app/OutsideServices.h"
+#include "content/BuildList.h"
+#include "engine/core/Engine.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+
+void* countedAllocation(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return countedAllocation(size); }
+void* operator new[](std::size_t size) { return countedAllocation(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace app {
+namespace {
+
+constexpr long kStillAllocating = 16;
+
+TEST(FrameAllocationTest, TheCounterSeesAllocations) {
+    const long before = g_allocations.load();
+    auto* p = new int(7);
+    EXPECT_EQ(g_allocations.load() - before, 1);
+    delete p;
+}
+
+TEST(FrameAllocationTest, SteadyFlightFramesAllocateNothing) {
+    testsupport::TempDir data;
+    Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.dataDir = data.path().string();
+    {
+        eng::EngineConfig config;
+        config.clock = std::make_unique<eng::FakeClock>();
+        config.headless = true;
+        eng::Engine engine(std::move(config));
+        engine.scenes().setBuildList(content::buildList());
+        addCoreSystems(engine);
+        OutsideServices::install(engine, OutsideServices::settingsFrom(options, data.path()));
+        engine.scenes().loadScene("Test Course");
+        AutoplayBot bot(engine, AutoplayBot::Strategy::Race);
+
+        // Tap, walk, board, take off: then a few seconds to reach steady flight.
+        int frames = 0;
+        while (bot.phase() != AutoplayBot::Phase::Fly && frames < 60 * 120) {
+            bot.beforeFrame();
+            engine.advance(HeadlessRunner::kFrameSeconds);
+            ++frames;
+        }
+        ASSERT_EQ(bot.phase(), AutoplayBot::Phase::Fly) << "the bot did not reach the flight phase";
+        for (int i = 0; i < 600; ++i) {
+            bot.beforeFrame();
+            engine.advance(HeadlessRunner::kFrameSeconds);
+        }
+
+        long steadyAllocations = 0, eventAllocations = 0;
+        int steadyFrames = 0, eventFrames = 0;
+        for (int i = 0; i < 600; ++i) {
+            const std::size_t liveBefore = engine.liveComponentCount();
+            const long before = g_allocations.load();
+            bot.beforeFrame();
+            engine.advance(HeadlessRunner::kFrameSeconds);
+            const long allocations = g_allocations.load() - before;
+            if (engine.liveComponentCount() == liveBefore) {
+                ++steadyFrames;
+                steadyAllocations += allocations;
+            } else {
+                ++eventFrames;
+                eventAllocations += allocations;
+            }
+        }
+        std::cout << "steady frames " << steadyFrames << ": " << steadyAllocations << " allocations; frames where "
+                  << "something came to life or left " << eventFrames << ": " << eventAllocations << " allocations\n";
+        EXPECT_FALSE(bot.finished()) << "the run ended inside the counted frames";
+        EXPECT_GE(steadyFrames, 500);
+        EXPECT_LE(steadyAllocations, kStillAllocating) << "allocations in " << steadyFrames << " steady frames";
+    }
+}
+
+}  // namespace
+}  // namespace app
