@@ -28,7 +28,9 @@
 #include "app/HeadlessRunner.h"
 #include "app/OutsideServices.h"
 #include "content/BuildList.h"
+#include "content/ContentLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/data/DataFolder.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -79,7 +81,8 @@ TEST(FrameAllocationTest, SteadyFlightFramesAllocateNothing) {
         config.clock = std::make_unique<eng::FakeClock>();
         config.headless = true;
         eng::Engine engine(std::move(config));
-        engine.scenes().setBuildList(content::buildList());
+        engine.addSystem<eng::DataFolder>(eng::DataFolder::sourceFolder());
+        engine.scenes().setBuildList(content::buildList(content::ContentLibrary::load(eng::DataFolder::sourceFolder())));
         addCoreSystems(engine);
         OutsideServices::install(engine, OutsideServices::settingsFrom(options, data.path()));
         engine.scenes().loadScene("Test Course");
