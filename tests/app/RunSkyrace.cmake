@@ -13,13 +13,15 @@ foreach(i RANGE ${last})
   endif()
 endforeach()
 
+list(JOIN args " " shown)
+
 file(REMOVE_RECURSE "${DATA_DIR}")  # each run starts from fresh saved data
 execute_process(COMMAND "${EXE}" --data-dir "${DATA_DIR}" ${args}
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message("${output}")
 if(NOT status STREQUAL "${STATUS}")
-  message(FATAL_ERROR "skyrace ${args} ended with status '${status}', expected ${STATUS}")
+  message(FATAL_ERROR "skyrace ${shown} ended with status '${status}', expected ${STATUS}")
 endif()
 if(NOT output MATCHES "${EXPECT}")
-  message(FATAL_ERROR "skyrace ${args}: the output does not match '${EXPECT}'")
+  message(FATAL_ERROR "skyrace ${shown}: the output does not match '${EXPECT}'")
 endif()
