@@ -1,3 +1,11 @@
+include(GoogleTest)
+
+# -Wall -Wextra for the code we compile, given privately so nothing that links
+# our libraries inherits them. Warnings are errors only where CI asks for it
+# (CMAKE_COMPILE_WARNING_AS_ERROR).
+add_library(sky_warnings INTERFACE)
+target_compile_options(sky_warnings INTERFACE -Wall -Wextra)
+
 # sky_library(NAME SOURCES... DEPS ...): one static library per module.
 # Headers are included by their path from the repository root ("engine/core/Scene.h").
 function(sky_library name)
@@ -6,6 +14,7 @@ function(sky_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${name} PRIVATE sky_warnings)
   else()  # a module still without sources: headers only
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -13,42 +22,58 @@ function(sky_library name)
   endif()
 endfunction()
 
+# The main() of every test program: resets the game's statics around each case.
+add_library(sky_test_main OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+target_include_directories(sky_test_main PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(sky_test_main PRIVATE GTest::gtest sky_warnings)
+
 # sky_test(NAME LABEL label [WINDOWED] SOURCES... DEPS ...): one GoogleTest
-# program registered with CTest, labelled with its top-level folder.
+# program whose cases CTest runs one by one ("NAME.Suite.Case"), each labelled
+# with the program's top-level folder, and "windowed" when it opens a window.
+# The cases are listed when ctest runs (not at build time), so building needs
+# no display.
 function(sky_test name)
   cmake_parse_arguments(ARG "WINDOWED" "LABEL" "SOURCES;DEPS" ${ARGN})
-  # Several people add tests to one tree at once: outside CI a test program
-  # whose sources are not all written yet is left out with a warning instead
-  # of failing everyone's configure. CI insists on every one.
   foreach(src IN LISTS ARG_SOURCES)
     if(NOT IS_ABSOLUTE ${src})
       set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
     endif()
-    if(NOT EXISTS ${src} AND NOT DEFINED ENV{CI})
-      message(WARNING "${name}: ${src} is missing; the test program is left out of this build")
-      return()
+    if(NOT EXISTS ${src})
+      message(FATAL_ERROR "${name}: the test source ${src} does not exist")
     endif()
   endforeach()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT 600)
-  if(SKYRACE_SANITIZE)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
-  endif()
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock sky_test_main sky_warnings)
+
+  set(labels ${ARG_LABEL})
+  set(env "")
   if(ARG_WINDOWED)
-    set_property(TEST ${name} APPEND PROPERTY LABELS windowed)
-    if(SKYRACE_SANITIZE)
+    list(APPEND labels windowed)
+  endif()
+  if(SKYRACE_SANITIZE)
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    if(ARG_WINDOWED)
       # libdbus (opened by SDL) and the software GL driver keep memory nothing
       # releases; the same code is leak-checked by the headless test programs.
-      set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+      list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
     endif()
   endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_PREFIX "${name}.")
+  # gtest_discover_tests flattens list-valued PROPERTIES (two labels, two
+  # variables), so the cases get theirs from a file CTest reads after the
+  # discovered list.
+  set(props ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${props}
+    "foreach(t IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${t}\" PROPERTIES TIMEOUT 600 LABELS [==[${labels}]==] ENVIRONMENT [==[${env}]==])\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
 endfunction()
 
 # sky_bench(NAME SOURCES... DEPS ...): a Google Benchmark program (not run by CTest).
 function(sky_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark sky_warnings)
 endfunction()

@@ -14,7 +14,7 @@ SdlInputBridge::~SdlInputBridge() {
 std::string SdlInputBridge::keyName(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('a' + (key - SDLK_a)));
     if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
-    if (key >= SDLK_F1 && key <= SDLK_F12) return "f" + std::to_string(1 + (key - SDLK_F1));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return std::string("f").append(std::to_string(1 + (key - SDLK_F1)));
     switch (key) {
         case SDLK_SPACE: return "space";
         case SDLK_RETURN: case SDLK_KP_ENTER: return "enter";

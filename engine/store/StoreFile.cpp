@@ -178,7 +178,8 @@ std::filesystem::path corruptStorePath(const std::filesystem::path& file, std::t
     std::error_code ec;
     for (int n = 2; std::filesystem::exists(candidate, ec) || std::filesystem::is_symlink(candidate, ec); ++n) {
         candidate = base;
-        candidate += "-" + std::to_string(n);
+        candidate += "-";
+        candidate += std::to_string(n);
     }
     return candidate;
 }

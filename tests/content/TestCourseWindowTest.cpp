@@ -14,6 +14,7 @@
 #include "engine/ui/UiElement.h"
 #include "play/HUDHandle.h"
 #include "tests/content/TestCourseFixture.h"
+#include "tests/support/WindowedSkip.h"
 
 // Mesa's software driver and SDL's D-Bus link keep allocations to process
 // exit; the same content is leak-checked by the headless content_tests.
@@ -47,7 +48,7 @@ struct TestCourseWindow : TestCourseFixture {
 };
 
 TEST_F(TestCourseWindow, TapScreenPilotPhaseAndFlightAreDrawnWithTheirHud) {
-    if (!renderer) GTEST_SKIP() << "no window: " << windowError;
+    if (!renderer) SKY_NO_DISPLAY("no window: " << windowError);
     run(0.5);
     const eng::Image tapScreen = shoot("test_course_tap.png");
     ASSERT_EQ(tapScreen.width, 1280);

@@ -24,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sky.h"
 #include "engine/render/Window.h"
+#include "tests/support/WindowedSkip.h"
 
 namespace eng {
 namespace {
@@ -86,7 +87,7 @@ protected:
         wc.msaaSamples = 4;
         std::string error;
         auto opened = Window::open(*engine, wc, &error);
-        if (!opened) GTEST_SKIP() << "no window: " << error;
+        if (!opened) SKY_NO_DISPLAY("no window: " << error);
         window = &engine->addSystem<Window>(std::move(*opened));
         auto made = Renderer::create(*engine, *window, &error);
         ASSERT_TRUE(made) << error;

@@ -20,10 +20,12 @@ namespace {
 
 constexpr int kMaxWrites = 20000;
 
-std::string key(int trial, int i) { return "t" + std::to_string(trial) + "/k" + std::to_string(i); }
-std::string lastKey(int trial) { return "t" + std::to_string(trial) + "/last"; }
+std::string key(int trial, int i) {
+    return std::string("t").append(std::to_string(trial)).append("/k").append(std::to_string(i));
+}
+std::string lastKey(int trial) { return std::string("t").append(std::to_string(trial)).append("/last"); }
 float floatFor(int i) { return float(i) * 0.37f - 11.0f; }
-std::string stringFor(int i) { return "value " + std::to_string(i * 13); }
+std::string stringFor(int i) { return std::string("value ").append(std::to_string(i * 13)); }
 
 // Step i writes one value of the type i % 3 and then moves the trial's
 // counter to i, then reports i. Runs in the child until it is killed.

@@ -14,6 +14,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WindowInputLink.h"
 #include "tests/engine/ui/TestPanel.h"
+#include "tests/support/WindowedSkip.h"
 
 // Under the sanitizers, leak checking is off for this program only: libdbus
 // (opened by SDL's video start-up) and the software GL driver's JIT-compiled
@@ -49,10 +50,10 @@ TEST(WindowedUiTest, TestPanelIsDrawnInTheWindowAndAClickReachesAButton) {
     wc.vsync = false;
     wc.resizable = false;
     auto opened = Window::open(engine, wc, &error);
-    if (!opened) GTEST_SKIP() << "no window: " << error;
+    if (!opened) SKY_NO_DISPLAY("no window: " << error);
     Window& window = engine.addSystem<Window>(std::move(*opened));
     auto created = Renderer::create(engine, window, &error);
-    if (!created) GTEST_SKIP() << "no renderer: " << error;
+    if (!created) SKY_NO_DISPLAY("no renderer: " << error);
     auto& input = engine.addSystem<InputSystem>();
     auto& ui = engine.addSystem<UiSystem>(engine, input);
     Renderer& renderer = engine.addSystem<Renderer>(std::move(*created));

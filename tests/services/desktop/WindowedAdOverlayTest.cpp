@@ -19,6 +19,7 @@
 #include "services/ads/sdk/applovin/MaxSdk.h"
 #include "services/ads/sdk/gma/MobileAds.h"
 #include "tests/services/desktop/DesktopTestSupport.h"
+#include "tests/support/WindowedSkip.h"
 
 // Under the sanitizers, leak checking is off for this program only: libdbus
 // (opened by SDL's video start-up) and the software GL driver keep
@@ -79,10 +80,10 @@ TEST(WindowedAdOverlayTest, BannerAndInterstitialAreDrawnInTheWindowAndTheCloseB
     wc.vsync = false;
     wc.resizable = false;
     auto opened = eng::Window::open(engine, wc, &error);
-    if (!opened) GTEST_SKIP() << "no window: " << error;
+    if (!opened) SKY_NO_DISPLAY("no window: " << error);
     eng::Window& window = engine.addSystem<eng::Window>(std::move(*opened));
     auto created = eng::Renderer::create(engine, window, &error);
-    if (!created) GTEST_SKIP() << "no renderer: " << error;
+    if (!created) SKY_NO_DISPLAY("no renderer: " << error);
     eng::Renderer& renderer = engine.addSystem<eng::Renderer>(std::move(*created));
     auto& input = engine.addSystem<eng::InputSystem>();
     engine.addSystem<eng::ui::UiSystem>(engine, input);
