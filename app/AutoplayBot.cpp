@@ -305,7 +305,7 @@ nlohmann::json AutoplayBot::summary() const {
     return {{"result", result},
             {"stars", result == "win" ? stars : 0},
             {"coins", gm && result == "win" ? gm->currentcoin : 0},
-            {"check_points_passed", play::GameManager::StarPick},
+            {"check_points_passed", play::GameManager::StarPick.value()},
             {"ai_finished_first", gm ? gm->AiWon : false},
             {"phase", phaseName(phase_)},
             {"simulated_seconds", engine_.time().time()}};

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Lifetime.h"
 
 namespace play {
 class GameManager;
@@ -17,7 +18,7 @@ class AeroplaneController;
 
 class PlaneAiManager : public eng::Component {
 public:
-    static inline eng::Handle<PlaneAiManager> instance;
+    static inline eng::SceneStatic<eng::Handle<PlaneAiManager>> instance;
 
     eng::Handle<play::GameManager> GameMan;
     std::vector<eng::Handle<AeroplaneController>> AIPlanes;

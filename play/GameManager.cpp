@@ -78,7 +78,7 @@ void GameManager::OnStart() {
     CurrentPlayer = pilot ? pilot->getComponent<DreloThirdPersonController>() : nullptr;
 
     const int selected = meta::CarPrefs::GetSelectedCar();
-    if (selected >= 0 && selected < static_cast<int>(Planes.size()) && Planes[static_cast<std::size_t>(selected)]) {
+    if (selected >= 0 && selected < static_cast<int>(Planes->size()) && Planes[static_cast<std::size_t>(selected)]) {
         const eng::Vec3 planePos = entry.PlanePos ? entry.PlanePos->placement().position() : eng::Vec3(0.0f);
         const eng::Quat planeRot = entry.PlanePos ? entry.PlanePos->placement().rotation() : identity;
         PlaneObject = &scene().instantiate(*Planes[static_cast<std::size_t>(selected)], planePos, planeRot);
@@ -211,7 +211,7 @@ void GameManager::CheckInput(float /*yAxis*/, float /*xAxis*/) {
     ++TutoriaInputCheck;
     if (TutoriaInputCheck < 50 || !tutorialActive()) return;
     setTutorialPage(1);
-    flight::TouchDragInput::ActiveFreeLookCamera.remove(this, &GameManager::CheckInput);
+    flight::TouchDragInput::ActiveFreeLookCamera->remove(this, &GameManager::CheckInput);
     if (DreloThirdPersonController* pilot = CurrentPlayer.get())
         pilot->tutorialMoveAction.add(this, &GameManager::SecondCheckInput);
     TutoriaInputCheck = 0;

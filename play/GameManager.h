@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/math/Types.h"
 #include "play/GameLevels.h"
@@ -28,10 +29,10 @@ class GameLevel;
 
 class GameManager : public eng::Component {
 public:
-    static inline int StarPick = 0;
-    static inline eng::Handle<GameManager> instance;
-    static inline int Level = 0;
-    static inline std::vector<eng::TemplateRef> Planes;
+    static inline eng::AppStatic<int> StarPick{0};
+    static inline eng::SceneStatic<eng::Handle<GameManager>> instance;
+    static inline eng::AppStatic<int> Level{0};
+    static inline eng::AppStatic<std::vector<eng::TemplateRef>> Planes;
 
     // Fields in declared order (templates and scene references set by the scene builder).
     std::vector<eng::TemplateRef> AIPlanes;

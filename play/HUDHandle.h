@@ -9,6 +9,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Lifetime.h"
 
 namespace eng {
 namespace ui { class Button; }
@@ -21,8 +22,8 @@ namespace play {
 
 class HUDHandle : public eng::Component {
 public:
-    static inline eng::Handle<HUDHandle> instance;
-    static inline bool TryAgain = false;
+    static inline eng::SceneStatic<eng::Handle<HUDHandle>> instance;
+    static inline eng::AppStatic<bool> TryAgain{false};
 
     // Scene references, in declared order (set by the scene builder).
     eng::Handle<eng::ui::Button> TapToContinue;

@@ -8,6 +8,7 @@
 #include "content/game/TestCourseHud.h"
 #include "content/game/TestCourseScene.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Lifetime.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -39,6 +40,7 @@ eng::EngineConfig TestCourseFixture::makeConfig(bool windowed) {
 }
 
 TestCourseFixture::TestCourseFixture(bool windowed) : engine(makeConfig(windowed)) {
+    eng::StaticLifetimes::resetAll();
     if (windowed) {
         eng::WindowConfig wc;
         wc.width = 1280;
@@ -64,11 +66,8 @@ TestCourseFixture::TestCourseFixture(bool windowed) : engine(makeConfig(windowed
 }
 
 TestCourseFixture::~TestCourseFixture() {
-    // The statics outlive the engine; drop what this run bound to them.
-    flight::TouchDragInput::ActiveFreeLookCamera.clear();
-    flight::HandleTiltMovement::GetStickInput.clear();
-    flight::HandleArrowMovement::GetStickInput.clear();
-    play::GameManager::Planes.clear();
+    // The statics outlive the engine; drop what this run left in them.
+    eng::StaticLifetimes::resetAll();
 }
 
 void TestCourseFixture::run(double seconds) {

@@ -37,6 +37,7 @@
 #include "engine/camera/DollyCart.h"
 #include "engine/camera/DollyTrack.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Scene.h"
@@ -173,20 +174,9 @@ protected:
         return config;
     }
 
-    static void resetStatics() {
-        GameManager::instance.reset();
-        GameManager::StarPick = 0;
-        GameManager::Level = 0;
-        GameManager::Planes.clear();
-        HUDHandle::instance.reset();
-        HUDHandle::TryAgain = false;
-        flight::PlaneAiManager::instance.reset();
-        flight::PlaneInfoHud::instance.reset();
-        flight::TouchDragInput::ActiveFreeLookCamera.clear();
-        meta::LevelPrefs::CanUnlockLevel = true;
-        meta::LevelSelection::Mode = 0;
-        meta::GameCurrency::DeleteAllListener();
-    }
+    // Every game static back to its initial value (until the shared test
+    // main does this between all cases).
+    static void resetStatics() { eng::StaticLifetimes::resetAll(); }
 
     // ---- stepping ----
 
