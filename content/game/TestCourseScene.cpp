@@ -11,7 +11,7 @@
 #include "content/game/TestCourseHud.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/ClipSynth.h"
+#include "content/sounds/GameSounds.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/ImpulseListener.h"
 #include "engine/camera/VirtualCamera.h"
@@ -154,11 +154,11 @@ void buildTestCourseScene(eng::Scene& scene) {
     for (int i = 0; i < 2; ++i) aiSpawns.emplace_back(&marker(scene, "AI Spawn " + std::to_string(i + 1), TestCourseSpawns::kAi[i]));
 
     // The templates.
-    const PlaneSounds sounds{clip(scene, eng::ClipSynth::kEngineHum)};
+    const PlaneSounds sounds{clip(scene, GameSounds::kEngineHum)};
     std::vector<eng::TemplateRef> planes;
     for (int i = 0; i < PlaneModels::garageCount(); ++i) planes.push_back(makePlayerPlane(PlaneModels::garage(i), sounds));
     const std::vector<eng::TemplateRef> rivals = {makeAiPlane(PlaneModels::opponent(0)), makeAiPlane(PlaneModels::opponent(1))};
-    const eng::TemplateRef pilot = makePilot(makeBoardingPilot(), clip(scene, eng::ClipSynth::kFootstep));
+    const eng::TemplateRef pilot = makePilot(makeBoardingPilot(), clip(scene, GameSounds::kFootstep));
     // The pilot may walk the apron and the runway's start, round the parked plane.
     const Vec3 p = TestCourseSpawns::kPilot;
     const eng::TemplateRef bound = makePilotBound({-26.0f - p.x, -395.0f - p.z}, {26.0f - p.x, -315.0f - p.z});
@@ -176,7 +176,7 @@ void buildTestCourseScene(eng::Scene& scene) {
     gm.AISpownPosition = aiSpawns;
     managerObject.addComponent<play::PlanePositionCheacker>();
     auto& chime = managerObject.addComponent<eng::AudioSource>();
-    chime.clip = clip(scene, eng::ClipSynth::kCheckPoint);
+    chime.clip = clip(scene, GameSounds::kCheckPoint);
     chime.playOnAwake = false;
     addAiManager(managerObject);
 
@@ -186,7 +186,7 @@ void buildTestCourseScene(eng::Scene& scene) {
 
     eng::SceneObject& music = scene.createObject("Music");
     auto& track = music.addComponent<eng::AudioSource>();
-    track.clip = clip(scene, eng::ClipSynth::kMusicLevel);
+    track.clip = clip(scene, GameSounds::kMusicLevel);
     track.outputGroup = eng::AudioGroup::Music;
     track.setLoop(true);
     track.setVolume(0.6f);

@@ -7,7 +7,9 @@
 #include "content/BuildList.h"
 #include "content/game/TestCourseHud.h"
 #include "content/game/TestCourseScene.h"
+#include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/camera/CameraRegistry.h"
 #include "engine/core/Lifetime.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -57,7 +59,8 @@ TestCourseFixture::TestCourseFixture(bool windowed) : engine(makeConfig(windowed
     input = &engine.addSystem<eng::InputSystem>();
     ui = &engine.addSystem<eng::ui::UiSystem>(engine, *input);
     physics = &engine.addSystem<eng::PhysicsWorld>();
-    engine.addSystem<eng::AudioSystem>(engine, eng::AudioSystem::Backend::Null);
+    engine.addSystem<eng::AudioSystem>(engine, eng::AudioSystem::Backend::Null, GameSounds::library());
+    engine.addSystem<eng::CameraRegistry>();
     play::GameManager::Level = 0;
     engine.scenes().setBuildList(content::buildList());
     engine.scenes().loadScene(game::kTestCourseSceneName);

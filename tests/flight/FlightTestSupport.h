@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/camera/CameraRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Scene.h"
@@ -115,6 +116,7 @@ struct FlightFixture : ::testing::Test {
 
     FlightFixture() : engine(makeConfig()) {
         eng::StaticLifetimes::resetAll();
+        engine.addSystem<eng::CameraRegistry>();
         inputSystem = &engine.addSystem<eng::InputSystem>();
         physics = &engine.addSystem<eng::PhysicsWorld>();
         scene = &engine.scenes().createActiveScene("Flight");

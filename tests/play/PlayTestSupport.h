@@ -34,6 +34,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraRegistry.h"
 #include "engine/camera/DollyCart.h"
 #include "engine/camera/DollyTrack.h"
 #include "engine/core/Engine.h"
@@ -161,6 +162,7 @@ protected:
         ui = &engine.addSystem<eng::ui::UiSystem>(engine, *input);
         physics = &engine.addSystem<eng::PhysicsWorld>();
         engine.addSystem<eng::AudioSystem>(engine, eng::AudioSystem::Backend::Null);
+        engine.addSystem<eng::CameraRegistry>();
         auto ga = std::make_shared<gameanalytics::DesktopGameAnalytics>(recorder, [] { return 0.0; });
         ga->Initialize();
         engine.setService<gameanalytics::GameAnalytics>(ga);
