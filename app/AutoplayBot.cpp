@@ -22,7 +22,7 @@
 #include "flight/HandleTiltMovement.h"
 #include "flight/TouchDragInput.h"
 #include "play/DreloThirdPersonController.h"
-#include "play/GameLevel.h"
+#include "shared/GameLevel.h"
 #include "play/GameManager.h"
 #include "play/HUDHandle.h"
 

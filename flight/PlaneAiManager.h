@@ -9,7 +9,7 @@
 #include "engine/core/Lifetime.h"
 
 namespace play {
-class GameManager;
+class GameManagerState;
 }
 
 namespace flight {
@@ -20,7 +20,7 @@ class PlaneAiManager : public eng::Component {
 public:
     static inline eng::SceneStatic<eng::Handle<PlaneAiManager>> instance;
 
-    eng::Handle<play::GameManager> GameMan;
+    eng::Handle<play::GameManagerState> GameMan;  // the level controller (GameManager) on this object
     std::vector<eng::Handle<AeroplaneController>> AIPlanes;
 
     void onCreate() override;

@@ -19,7 +19,7 @@
 #include "meta/Prefs.h"
 #include "play/Activation.h"
 #include "play/DreloThirdPersonController.h"
-#include "play/GameLevel.h"
+#include "shared/GameLevel.h"
 #include "play/HUDHandle.h"
 
 namespace play {

@@ -227,6 +227,22 @@ private:
     std::uint64_t key_ = 0;
 };
 
+// A class whose `instance` handle is kept in a base it shares with lower
+// layers republishes that handle typed as itself, without a second static:
+//   static constexpr StaticHandleAs<GameManager, GameManagerState::instance> instance{};
+// reads `instance.get()`, `instance->x`, `if (instance)`, and `instance = this`
+// writes the base's handle. A target of another derived type reads as absent.
+template <class T, auto& Source>
+struct StaticHandleAs {
+    T* get() const { return dynamic_cast<T*>(Source.get()); }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    const StaticHandleAs& operator=(T* target) const {
+        Source = target;
+        return *this;
+    }
+};
+
 template <class T>
 using SceneStatic = LifetimeStatic<T, StaticLifetimes::Kind::Scene>;
 template <class T>

@@ -16,7 +16,7 @@
 #include "meta/GameCurrency.h"
 #include "meta/LevelPrefs.h"
 #include "play/DreloThirdPersonController.h"
-#include "play/GameLevel.h"
+#include "shared/GameLevel.h"
 #include "play/GameManager.h"
 #include "play/HUDHandle.h"
 #include "tests/content/TestCourseFixture.h"
@@ -67,7 +67,7 @@ TEST_F(LevelRuns, PerSceneStaticsStartOverWhileTheKeptOnesCarryIntoTheNextRun) {
     play::HUDHandle::TryAgain = true;           // the loss panel's retry
     meta::GameCurrency::TryPlane = true;        // a plane on trial
     meta::LevelPrefs::CanUnlockLevel = false;   // a replayed, already unlocked level
-    const eng::Handle<play::GameManager> firstController = play::GameManager::instance;
+    const eng::Handle<play::GameManager> firstController = play::GameManager::instance.get();
     const eng::Handle<play::HUDHandle> firstHud = play::HUDHandle::instance;
 
     // ---- the same level again ----

@@ -45,7 +45,7 @@
 #include "play/CheckPointHandle.h"
 #include "play/DreloThirdPersonController.h"
 #include "play/EnterPlane.h"
-#include "play/GameLevel.h"
+#include "shared/GameLevel.h"
 #include "play/GameManager.h"
 #include "play/HUDHandle.h"
 #include "tests/content/TestCourseFixture.h"
