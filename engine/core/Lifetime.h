@@ -6,7 +6,8 @@
 //   SceneStatic<T>  back to its initial value when the active scene unloads
 //                   (the scene manager calls StaticLifetimes::sceneUnloaded()
 //                   after the old scene's objects are destroyed);
-//   AppStatic<T>    keeps its value across scene loads, for the program's life.
+//   AppStatic<T>    keeps its value across scene loads, for the program's life
+//                   (also the `instance` of an object kept across scenes).
 //
 // A per-scene static is written by the scene's components once they are live
 // (onCreate or later): the reset runs when the new scene replaces the old one,
