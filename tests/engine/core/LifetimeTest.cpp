@@ -18,6 +18,16 @@ struct Manager : Component {
     void onCreate() override { instance = this; }
 };
 
+// A handle kept in a base that lower layers read, republished typed.
+struct SharedState : Component {
+    static inline SceneStatic<Handle<SharedState>> instance;
+};
+struct Controller : SharedState {
+    static constexpr StaticHandleAs<Controller, SharedState::instance> instance{};
+    int value = 3;
+};
+struct OtherState : SharedState {};
+
 SceneStatic<int> perScene{5};
 AppStatic<int> acrossScenes{1};
 AppStatic<std::vector<int>> list;
@@ -76,6 +86,20 @@ TEST_F(LifetimeTest, ReadsAndWritesLikeTheBareValue) {
     EXPECT_EQ(sum, 6);
     EXPECT_EQ(list[1], 2);
     EXPECT_EQ(list->size(), 3u);
+}
+
+TEST_F(LifetimeTest, ADerivedClassReadsTheBasesHandleAsItsOwnType) {
+    auto& controller = scene->createObject("C").addComponent<Controller>();
+    Controller::instance = &controller;
+    EXPECT_EQ(SharedState::instance.get(), &controller) << "one handle, written through the typed view";
+    EXPECT_EQ(Controller::instance->value, 3);
+    auto& other = scene->createObject("O").addComponent<OtherState>();
+    SharedState::instance = &other;
+    EXPECT_FALSE(Controller::instance) << "another kind of state is not a Controller";
+    SharedState::instance = &controller;
+    controller.object().destroy();
+    step();
+    EXPECT_FALSE(Controller::instance);
 }
 
 TEST(Lifetime, AStaticMadeInAScopeLeavesTheRegistryWithIt) {
