@@ -22,7 +22,7 @@
 #include "flight/HandleTiltMovement.h"
 #include "flight/TouchDragInput.h"
 #include "play/DreloThirdPersonController.h"
-#include "play/GameLevel.h"
+#include "shared/GameLevel.h"
 #include "play/GameManager.h"
 #include "play/HUDHandle.h"
 
@@ -324,7 +324,7 @@ nlohmann::json AutoplayBot::summary() const {
     return {{"result", result},
             {"stars", result == "win" ? stars : 0},
             {"coins", gm && result == "win" ? gm->currentcoin : 0},
-            {"check_points_passed", play::GameManager::StarPick},
+            {"check_points_passed", play::GameManager::StarPick.value()},
             {"ai_finished_first", gm ? gm->AiWon : false},
             {"phase", phaseName(phase_)},
             {"simulated_seconds", engine_.time().time()}};

@@ -1,6 +1,7 @@
 #pragma once
 // Adds the engine systems every run needs, in the order they step: devices
-// and UI first, then physics and audio; the window and renderer come first
+// and UI first, then physics, audio (with the game's sounds) and the camera
+// registry; the window and renderer come first
 // of all in a windowed run (see WindowedRunner).
 namespace eng {
 class Engine;

@@ -1,4 +1,5 @@
 include(GoogleTest)
+include(SkyraceLayers)
 
 # -Wall -Wextra for the code we compile, given privately so nothing that links
 # our libraries inherits them. Warnings are errors only where CI asks for it
@@ -6,19 +7,26 @@ include(GoogleTest)
 add_library(sky_warnings INTERFACE)
 target_compile_options(sky_warnings INTERFACE -Wall -Wextra)
 
-# sky_library(NAME SOURCES... DEPS ...): one static library per module.
+# sky_library(NAME SOURCES... PUBLIC_DEPS... DEPS...): one static library per module.
 # Headers are included by their path from the repository root ("engine/core/Scene.h").
+#   PUBLIC_DEPS  what the library's own headers include: its users get them too
+#   DEPS         what only its sources use: linked privately
+# Links and includes must follow cmake/SkyraceLayers.cmake; the library waits
+# for the include scan (sky_layering) before it compiles.
 function(sky_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;DEPS" ${ARGN})
+  foreach(dep IN LISTS ARG_PUBLIC_DEPS ARG_DEPS)
+    sky_layer_check_link(${name} ${dep})
+  endforeach()
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    target_link_libraries(${name} PRIVATE sky_warnings)
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS} sky_warnings)
+    add_dependencies(${name} sky_layering)
   else()  # a module still without sources: headers only
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_DEPS} ${ARG_DEPS})
   endif()
 endfunction()
 

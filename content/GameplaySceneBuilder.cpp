@@ -12,7 +12,7 @@
 #include "content/game/TestCourseHud.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/ClipSynth.h"
+#include "content/sounds/GameSounds.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/ImpulseListener.h"
 #include "engine/camera/VirtualCamera.h"
@@ -144,12 +144,12 @@ void GameplaySceneBuilder::build(eng::Scene& scene) const {
         rivals.push_back(game::makeAiPlane(rival));
     }
 
-    const game::PlaneSounds sounds{clip(scene, eng::ClipSynth::kEngineHum)};
+    const game::PlaneSounds sounds{clip(scene, GameSounds::kEngineHum)};
     std::vector<eng::TemplateRef> planes;
     for (const PlaneData& p : library.garage()) planes.push_back(game::makePlayerPlane(p, sounds, library));
     const eng::AnimatorControllerRef pilotController = library.controller("pilot");
     const eng::TemplateRef pilot =
-        game::makePilot(game::makeBoardingPilot(pilotController), clip(scene, eng::ClipSynth::kFootstep), pilotController);
+        game::makePilot(game::makeBoardingPilot(pilotController), clip(scene, GameSounds::kFootstep), pilotController);
     const eng::TemplateRef bound = game::makePilotBound(level.pilotBoundMin, level.pilotBoundMax);
 
     eng::SceneObject& planesObject = scene.createObject("In Game Planes");
@@ -164,7 +164,7 @@ void GameplaySceneBuilder::build(eng::Scene& scene) const {
     gm.AISpownPosition = aiSpawns;
     managerObject.addComponent<play::PlanePositionCheacker>();
     auto& chime = managerObject.addComponent<eng::AudioSource>();
-    chime.clip = clip(scene, eng::ClipSynth::kCheckPoint);
+    chime.clip = clip(scene, GameSounds::kCheckPoint);
     chime.playOnAwake = false;
     managerObject.addComponent<flight::PlaneAiManager>();
 

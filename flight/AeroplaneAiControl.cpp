@@ -8,8 +8,8 @@
 #include "engine/math/Noise.h"
 #include "engine/physics/Collider.h"
 #include "flight/AeroplaneController.h"
-#include "play/GameLevel.h"
-#include "play/GameManager.h"
+#include "shared/GameLevel.h"
+#include "shared/GameManagerState.h"
 
 namespace flight {
 
@@ -76,7 +76,7 @@ void AeroplaneAiControl::onTriggerEnter(eng::Collider& other) {
         CheckPointNumber += 1;
         if (eng::SceneObject* next = checkPoint(CheckPointNumber)) m_Target = next;
     } else if (o.compareTag("Finish Point")) {
-        play::GameManager* gm = play::GameManager::instance.get();
+        play::GameManagerState* gm = play::GameManagerState::instance.get();
         if (gm && !gm->GameWon()) gm->AiWon = true;
     }
 }

@@ -8,7 +8,7 @@ namespace flight {
 
 void CMDreloMobileFreeLookInput::onFirstFrame() {
     C_Camera = getComponent<eng::FreeLookCamera>();
-    TouchDragInput::BindInput(TouchDragInput::Listener(this, &CMDreloMobileFreeLookInput::UpdateAxis));
+    dragListener_ = TouchDragInput::ActiveFreeLookCamera->subscribe(this, &CMDreloMobileFreeLookInput::UpdateAxis);
 }
 
 void CMDreloMobileFreeLookInput::UpdateAxis(float yAxis, float xAxis) {

@@ -12,7 +12,7 @@ void HandleArrowMovement::onCreate() {
     eng::InputSystem* system = engine().system<eng::InputSystem>();
     input = std::make_unique<PlaneInputs>(system, eng::DataFolder::of(engine()));
     input->Plane().enable();
-    GetStickInput.clear();
+    GetStickInput->clear();
     inputDirection = eng::Vec2(0.0f, 0.0f);
     if (!system) return;  // no registry to write to
     eng::AxisRegistry& axes = system->axes();
@@ -24,11 +24,11 @@ void HandleArrowMovement::onCreate() {
 void HandleArrowMovement::onFrameTick() {
     inputDirection = input->Direction().readVector2();
     if (m_SteerAxisX) {
-        m_SteerAxisX->update(inputDirection.x);
-        m_SteerAxisY->update(inputDirection.y);
-        m_SteerAxisYaw->update(inputDirection.x);
+        m_SteerAxisX->update(inputDirection->x);
+        m_SteerAxisY->update(inputDirection->y);
+        m_SteerAxisYaw->update(inputDirection->x);
     }
-    GetStickInput.invoke(inputDirection);
+    GetStickInput->invoke(inputDirection);
 }
 
 }  // namespace flight

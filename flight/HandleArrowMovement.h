@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "engine/input/AxisRegistry.h"
 #include "engine/math/Types.h"
 #include "flight/PlaneInputs.h"
@@ -24,9 +25,9 @@ public:
 
     // Raised every frame with the stick direction; emptied whenever a
     // HandleArrowMovement is created.
-    static inline eng::Event<eng::Vec2> GetStickInput;
+    static inline eng::SceneStatic<eng::Event<eng::Vec2>> GetStickInput;
     // The last stick direction read.
-    static inline eng::Vec2 inputDirection{0.0f, 0.0f};
+    static inline eng::SceneStatic<eng::Vec2> inputDirection{0.0f, 0.0f};
 
     std::unique_ptr<PlaneInputs> input;
 

@@ -26,7 +26,7 @@ void HandleTiltMovement::onFrameTick() {
         m_SteerAxisY->update(joystick->direction().y);
         m_SteerAxisYaw->update(joystick->direction().x);
     }
-    GetStickInput.invoke(joystick->direction());
+    GetStickInput->invoke(joystick->direction());
 }
 
 }  // namespace flight

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Lifetime.h"
 #include "engine/input/AxisRegistry.h"
 #include "engine/math/Types.h"
 
@@ -30,7 +31,7 @@ public:
 
     // Raised every frame with the joystick's direction (a separate event
     // from HandleArrowMovement's).
-    static inline eng::Event<eng::Vec2> GetStickInput;
+    static inline eng::SceneStatic<eng::Event<eng::Vec2>> GetStickInput;
 
     void onCreate() override;
     void onFrameTick() override;

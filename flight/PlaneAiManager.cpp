@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "flight/AeroplaneController.h"
-#include "play/GameManager.h"
+#include "shared/GameManagerState.h"
 
 namespace flight {
 
@@ -14,12 +14,12 @@ void PlaneAiManager::onFirstFrame() { startRoutine(holdPlanes()); }
 
 eng::Routine PlaneAiManager::holdPlanes() {
     co_await eng::WaitSeconds{0.5f};
-    GameMan = getComponent<play::GameManager>();
+    GameMan = getComponent<play::GameManagerState>();
     OnStartFun();
 }
 
 void PlaneAiManager::OnStartFun() {
-    play::GameManager* gm = GameMan.get();
+    play::GameManagerState* gm = GameMan.get();
     if (!gm) return;
     for (const auto& plane : gm->AiPlanesList) {
         eng::SceneObject* o = plane.get();

@@ -6,9 +6,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Lifetime.h"
 
 namespace play {
-class GameManager;
+class GameManagerState;
 }
 
 namespace flight {
@@ -17,9 +18,9 @@ class AeroplaneController;
 
 class PlaneAiManager : public eng::Component {
 public:
-    static inline eng::Handle<PlaneAiManager> instance;
+    static inline eng::SceneStatic<eng::Handle<PlaneAiManager>> instance;
 
-    eng::Handle<play::GameManager> GameMan;
+    eng::Handle<play::GameManagerState> GameMan;  // the level controller (GameManager) on this object
     std::vector<eng::Handle<AeroplaneController>> AIPlanes;
 
     void onCreate() override;

@@ -11,6 +11,7 @@
 // 100 degrees per second.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Lifetime.h"
 #include "engine/render/DrawList2D.h"
 
 namespace eng {
@@ -31,7 +32,7 @@ public:
     static constexpr float kCompassDegreesPerSecond = 100.0f;
 
     // The live HUD of the scene, set when created.
-    static inline eng::Handle<PlaneInfoHud> instance;
+    static inline eng::SceneStatic<eng::Handle<PlaneInfoHud>> instance;
 
     eng::Handle<eng::ui::Text> Altitude;
     eng::Handle<eng::ui::Text> Roll;

@@ -4,12 +4,12 @@
 
 namespace flight {
 
-void TouchDragInput::BindInput(Listener listener) { ActiveFreeLookCamera.add(std::move(listener)); }
+void TouchDragInput::BindInput(Listener listener) { ActiveFreeLookCamera->add(std::move(listener)); }
 
 void TouchDragInput::OnDrag(const eng::PointerEvent& event) {
     YAxisValue = event.delta.y / kVerticalPixelsPerUnit;
     XAxisValue = event.delta.x / kHorizontalPixelsPerUnit;
-    ActiveFreeLookCamera.invoke(YAxisValue, XAxisValue);
+    ActiveFreeLookCamera->invoke(YAxisValue, XAxisValue);
 }
 
 }  // namespace flight

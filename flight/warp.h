@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Lifetime.h"
 
 namespace eng {
 class ParticleSystem;
@@ -20,7 +21,7 @@ public:
 
     std::vector<eng::Handle<eng::ParticleSystem>> WindParticles;
 
-    static inline eng::Handle<warp> instance;
+    static inline eng::SceneStatic<eng::Handle<warp>> instance;
 
     // Plays, or stops, every particle system in WindParticles in array order.
     // Stopping ends the emission; live particles fade out on their own.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Lifetime.h"
 #include "services/analytics/sdk/gameanalytics/GameAnalytics.h"
 
 namespace eng {
@@ -20,10 +21,12 @@ using TextList = std::vector<eng::Handle<eng::ui::Text>>;
 
 class GameCurrency {
 public:
-    static inline bool TryPlane = false;
+    static inline eng::AppStatic<bool> TryPlane{false};
     // Shared lists: a caller that installs a list keeps seeing the same list.
-    static inline std::shared_ptr<TextList> DisplayCurrencyTexts = std::make_shared<TextList>();
-    static inline std::shared_ptr<TextList> DisplayNOsText = std::make_shared<TextList>();
+    static inline eng::SceneStatic<std::shared_ptr<TextList>> DisplayCurrencyTexts{
+        eng::MakeEach{[] { return std::make_shared<TextList>(); }}};
+    static inline eng::SceneStatic<std::shared_ptr<TextList>> DisplayNOsText{
+        eng::MakeEach{[] { return std::make_shared<TextList>(); }}};
     static inline const std::string TotalCurrency = "TotalCurrency";
     static inline const std::string PlaneNos = "PlaneNOs";
 

@@ -5,6 +5,8 @@
 // raise the unlocked count; stars never go down.
 #include <string>
 
+#include "engine/core/Lifetime.h"
+
 namespace meta {
 
 class LevelPrefs {
@@ -13,7 +15,7 @@ public:
     static inline const std::string SelectedLevel = "SelectedLevel";
     static inline const std::string Stars = "Stars";
     // In memory only: the level chosen last is its mode's current level.
-    static inline bool CanUnlockLevel = true;
+    static inline eng::AppStatic<bool> CanUnlockLevel{true};
 
     static int GetTotalLevel(int ModeNo);
     static void SetTotalLevel(int LevelNo, int ModeNo);

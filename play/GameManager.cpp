@@ -19,7 +19,7 @@
 #include "meta/Prefs.h"
 #include "play/Activation.h"
 #include "play/DreloThirdPersonController.h"
-#include "play/GameLevel.h"
+#include "shared/GameLevel.h"
 #include "play/HUDHandle.h"
 #include "services/ads/AdManager.h"
 
@@ -79,8 +79,8 @@ void GameManager::OnStart() {
     CurrentPlayer = pilot ? pilot->getComponent<DreloThirdPersonController>() : nullptr;
 
     // A stored plane that does not exist reads as the first one (with an error line), so a run always has a plane.
-    const int selected = meta::CarPrefs::SelectedCarWithin(static_cast<int>(Planes.size()));
-    if (selected >= 0 && selected < static_cast<int>(Planes.size()) && Planes[static_cast<std::size_t>(selected)]) {
+    const int selected = meta::CarPrefs::SelectedCarWithin(static_cast<int>(Planes->size()));
+    if (selected >= 0 && selected < static_cast<int>(Planes->size()) && Planes[static_cast<std::size_t>(selected)]) {
         const eng::Vec3 planePos = entry.PlanePos ? entry.PlanePos->placement().position() : eng::Vec3(0.0f);
         const eng::Quat planeRot = entry.PlanePos ? entry.PlanePos->placement().rotation() : identity;
         PlaneObject = &scene().instantiate(*Planes[static_cast<std::size_t>(selected)], planePos, planeRot);
@@ -229,7 +229,7 @@ void GameManager::CheckInput(float /*yAxis*/, float /*xAxis*/) {
     ++TutoriaInputCheck;
     if (TutoriaInputCheck < 50 || !tutorialActive()) return;
     setTutorialPage(1);
-    flight::TouchDragInput::ActiveFreeLookCamera.remove(this, &GameManager::CheckInput);
+    flight::TouchDragInput::ActiveFreeLookCamera->remove(this, &GameManager::CheckInput);
     if (DreloThirdPersonController* pilot = CurrentPlayer.get())
         pilot->tutorialMoveAction.add(this, &GameManager::SecondCheckInput);
     TutoriaInputCheck = 0;

@@ -9,9 +9,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/math/Types.h"
-#include "play/GameLevels.h"
+#include "shared/GameLevels.h"
+#include "shared/GameManagerState.h"
 
 namespace eng {
 class Animator;
@@ -26,12 +28,11 @@ namespace play {
 class DreloThirdPersonController;
 class GameLevel;
 
-class GameManager : public eng::Component {
+class GameManager : public GameManagerState {
 public:
-    static inline int StarPick = 0;
-    static inline eng::Handle<GameManager> instance;
-    static inline int Level = 0;
-    static inline std::vector<eng::TemplateRef> Planes;
+    // StarPick, Level and Planes are GameManagerState's; this is its
+    // `instance`, read as the level controller itself.
+    static constexpr eng::StaticHandleAs<GameManager, GameManagerState::instance> instance{};
 
     // Fields in declared order (templates and scene references set by the scene builder).
     std::vector<eng::TemplateRef> AIPlanes;
@@ -41,10 +42,7 @@ public:
     eng::Handle<eng::SceneObject> PlaneObject;
     std::vector<GameLevels> gameLevels;
     std::vector<eng::Handle<eng::SceneObject>> AISpownPosition;
-    std::vector<eng::Handle<eng::SceneObject>> AiPlanesList;
-    bool AiWon = false;
     eng::Handle<GameLevel> CurrentGameLevel;
-    bool GameStatus = true;
     eng::Handle<eng::Camera> MainCamera;
     eng::Handle<eng::CameraBrain> CamBrain;
     eng::Handle<eng::SceneObject> TutorialObject;
@@ -53,9 +51,6 @@ public:
     eng::Handle<eng::AudioSource> EffectSound;
     eng::Handle<eng::SceneObject> ThirdPersonBound;
     int currentcoin = 0;
-
-    bool GameWon() const { return gameWon_; }
-    void setGameWon(bool won) { gameWon_ = won; }
 
     void onCreate() override;
     void onFirstFrame() override;
@@ -88,8 +83,6 @@ private:
     bool tutorialActive() const;
     void setTutorialPage(int page);
     int tutorialPage() const;
-
-    bool gameWon_ = false;
 };
 
 }  // namespace play

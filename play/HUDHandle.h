@@ -26,7 +26,7 @@ namespace play {
 
 class HUDHandle : public eng::Component {
 public:
-    static inline eng::Handle<HUDHandle> instance;
+    static inline eng::SceneStatic<eng::Handle<HUDHandle>> instance;
     static inline eng::AppStatic<bool> TryAgain{false};
     static constexpr const char* kMainMenuScene = "2 - Main Menu";
     static constexpr float kNitroOfferDelay = 0.5f;

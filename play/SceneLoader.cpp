@@ -33,7 +33,7 @@ bool approximately(float a, float b) {
 
 
 void SceneLoader::onCreate() {
-    if (SceneLoader* registered = instance.get().get(); registered && registered != this) {
+    if (SceneLoader* registered = instance.get(); registered && registered != this) {
         // A later visit to the start scene brings a second loader.
         setActive(LoadingPanel, false);
         object().destroy();
@@ -150,7 +150,7 @@ void SceneLoader::endPass(std::uint64_t id) {
 }
 
 void SceneLoader::reloadActive(eng::Engine& engine) {
-    if (SceneLoader* loader = instance.get().get()) {
+    if (SceneLoader* loader = instance.get()) {
         loader->ReloadScene();
         return;
     }
@@ -159,7 +159,7 @@ void SceneLoader::reloadActive(eng::Engine& engine) {
 }
 
 void SceneLoader::loadByName(eng::Engine& engine, const std::string& name) {
-    if (SceneLoader* loader = instance.get().get()) {
+    if (SceneLoader* loader = instance.get()) {
         loader->LoadSceneNo(name);
         return;
     }
@@ -167,7 +167,7 @@ void SceneLoader::loadByName(eng::Engine& engine, const std::string& name) {
 }
 
 void SceneLoader::loadByIndex(eng::Engine& engine, int index) {
-    if (SceneLoader* loader = instance.get().get()) {
+    if (SceneLoader* loader = instance.get()) {
         loader->LoadSceneNo(index);
         return;
     }

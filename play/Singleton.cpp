@@ -6,14 +6,14 @@
 namespace play {
 
 void Singleton::onCreate() {
-    eng::CameraBrain* brain = camrigBrainSingleton.get().get();
+    eng::CameraBrain* brain = camrigBrainSingleton.get();
     if (brain && brain != camrigBrain.get()) {
         if (eng::CameraBrain* mine = camrigBrain.get()) mine->object().destroy();
     } else {
         camrigBrainSingleton = camrigBrain;
     }
 
-    eng::SceneObject* events = eventSystemSingleton.get().get();
+    eng::SceneObject* events = eventSystemSingleton.get();
     if (events && events != eventSystem.get()) {
         if (eng::SceneObject* mine = eventSystem.get()) mine->destroy();
     } else {

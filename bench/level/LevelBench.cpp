@@ -13,16 +13,18 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/EngineSetup.h"
 #include "app/HeadlessRunner.h"
 #include "content/BuildList.h"
-#include "content/game/TestCourseScene.h"
+#include "content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/data/DataFolder.h"
 #include "play/GameManager.h"
 
 namespace {
@@ -31,7 +33,8 @@ constexpr int kFlightFrames = 900;
 
 struct Level {
     explicit Level(int aiPlanes) : engine(config()) {
-        engine.scenes().setBuildList(content::buildList());
+        engine.addSystem<eng::DataFolder>(eng::DataFolder::sourceFolder());
+        engine.scenes().setBuildList(content::buildList(content::ContentLibrary::load(eng::DataFolder::sourceFolder())));
         app::addCoreSystems(engine);
         engine.scenes().loadScene("Test Course");
         engine.advance(app::HeadlessRunner::kFrameSeconds);
@@ -49,10 +52,14 @@ struct Level {
         play::GameManager* gm = play::GameManager::instance.get();
         if (!gm || gm->AIPlanes.empty()) return;
         const auto templates = gm->AIPlanes;
+        std::vector<eng::Vec3> bases;
+        for (const auto& spawn : gm->AISpownPosition)
+            if (spawn) bases.push_back(spawn->placement().position());
+        if (bases.empty()) return;
         gm->AIPlanes.clear();
         gm->AISpownPosition.clear();
         for (int i = 0; i < n; ++i) {
-            const eng::Vec3 base = content::game::TestCourseSpawns::kAi[i % 2];
+            const eng::Vec3 base = bases[static_cast<std::size_t>(i) % bases.size()];
             const int row = i / 2;
             eng::SceneObject& spawn = engine.scenes().activeScene()->createObject("AI Spawn " + std::to_string(i + 1));
             spawn.placement().setPosition(base + eng::Vec3(base.x > 0 ? -7.0f * (row % 3) : 7.0f * (row % 3), 0.0f,

@@ -23,7 +23,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "play/GameLevel.h"
+#include "shared/GameLevel.h"
 #include "play/TimeLineEndCheck.h"
 
 namespace content::game {

@@ -20,6 +20,7 @@ void check(const std::string& name, int channels, std::size_t count) {
 AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
     : name_(std::move(name)), channels_(channels), samples_(std::move(samples)) {
     check(name_, channels_, samples_.size());
+    frames_ = samples_.size() / static_cast<std::size_t>(channels_);
 }
 
 AudioClip::AudioClip(std::string name, int channels, const std::vector<std::int16_t>& samples)
@@ -27,6 +28,13 @@ AudioClip::AudioClip(std::string name, int channels, const std::vector<std::int1
     check(name_, channels_, samples.size());
     samples_.reserve(samples.size());
     for (std::int16_t s : samples) samples_.push_back(static_cast<float>(s) / 32768.0f);
+    frames_ = samples_.size() / static_cast<std::size_t>(channels_);
+}
+
+AudioClip AudioClip::silent(std::string name, int channels, std::size_t frames) {
+    AudioClip clip(std::move(name), channels, std::vector<float>{});
+    clip.frames_ = frames;
+    return clip;
 }
 
 std::vector<std::int16_t> AudioClip::toInt16() const {

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,8 @@
 
 namespace eng {
 
-AudioSystem::AudioSystem(Engine& engine, Backend backend)
-    : engine_(&engine), clips_(ClipLibrary::synthesized()) {
+AudioSystem::AudioSystem(Engine& engine, Backend backend, ClipLibrary clips)
+    : engine_(&engine), clips_(std::move(clips)) {
     const bool tryDevice = backend == Backend::Device || (backend == Backend::Automatic && !engine.headless());
     if (tryDevice) {
         std::string error;
@@ -26,7 +27,10 @@ AudioSystem::AudioSystem(Engine& engine, Backend backend)
         }
     }
     if (!backend_ && !tryDevice) Log::debug("AUDIO: no sound device wanted; playing on the null back end");
-    if (!backend_) backend_ = std::make_unique<NullAudioBackend>([e = engine_] { return e->time().realtimeSinceStartup(); });
+    if (!backend_) {
+        backend_ = std::make_unique<NullAudioBackend>([e = engine_] { return e->time().realtimeSinceStartup(); });
+        clips_.setSynthesis(false);  // nothing is heard: lengths are all that count
+    }
     appliedMixer_ = mixer_.version();
 }
 
@@ -37,12 +41,8 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem& AudioSystem::of(Engine& engine) {
     if (AudioSystem* s = engine.system<AudioSystem>()) return *s;
-    if (AudioSystem* s = engine.service<AudioSystem>()) return *s;
-    Log::debug("AUDIO: no audio system registered; sounds keep time on a null back end");
-    auto system = std::make_shared<AudioSystem>(engine, Backend::Null);
-    AudioSystem& ref = *system;
-    engine.setService(std::move(system));
-    return ref;
+    Log::error("AUDIO: no audio system registered with the engine");
+    throw std::logic_error("no AudioSystem registered with the engine");
 }
 
 VoiceId AudioSystem::play(const ClipRef& clip, AudioGroup group, float sourceGain, bool loop) {

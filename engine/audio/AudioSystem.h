@@ -1,8 +1,9 @@
 #pragma once
 // The audio system: the engine system that owns the sound back end, the
-// mixer and the library of synthesised clips (made at start-up with a sound
-// device, on first look-up without one), and keeps the table of voices that
-// AudioSources play.
+// mixer and the library of clips the game handed it (made at start-up with a
+// sound device; on the null back end only silent stand-ins of the clips'
+// lengths are made, since nothing is heard), and keeps the table of voices
+// that AudioSources play.
 //
 // Back end: Automatic picks the device (SDL2_mixer) in a windowed engine and
 // the null back end in a headless one; Device insists on trying the device;
@@ -16,10 +17,10 @@
 // at once for voices started or re-gained after the change). Finished voices
 // are dropped at the start of each frame and before each new voice.
 //
-// AudioSystem::of(engine) returns the registered system; an engine without
-// one (a test of some other part) gets a null-backed system kept in its
-// services slot, created on first use, so sources always have somewhere to
-// play. Main thread only.
+// AudioSystem::of(engine) returns the registered system. The composition
+// root (or a test) registers it; an engine without one is a programmer
+// error: "AUDIO: no audio system registered" is logged and std::logic_error
+// thrown. Main thread only.
 #include <memory>
 #include <unordered_map>
 
@@ -36,7 +37,7 @@ class AudioSystem : public EngineSystem {
 public:
     enum class Backend { Automatic, Device, Null };
 
-    explicit AudioSystem(Engine& engine, Backend backend = Backend::Automatic);
+    explicit AudioSystem(Engine& engine, Backend backend = Backend::Automatic, ClipLibrary clips = {});
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;

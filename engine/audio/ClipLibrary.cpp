@@ -1,34 +1,23 @@
 #include "engine/audio/ClipLibrary.h"
 
-#include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
 
 namespace eng {
 
-ClipLibrary ClipLibrary::synthesized() {
-    ClipLibrary library;
-    library.add(std::string(ClipSynth::kClick), &ClipSynth::click);
-    library.add(std::string(ClipSynth::kCheckPoint), &ClipSynth::checkPointChime);
-    library.add(std::string(ClipSynth::kFootstep), &ClipSynth::footstep);
-    library.add(std::string(ClipSynth::kEngineHum), &ClipSynth::engineHum);
-    library.add(std::string(ClipSynth::kWind), &ClipSynth::wind);
-    library.add(std::string(ClipSynth::kExplosion), &ClipSynth::explosion);
-    library.add(std::string(ClipSynth::kVictory), &ClipSynth::victoryJingle);
-    library.add(std::string(ClipSynth::kFailure), &ClipSynth::failureJingle);
-    library.add(std::string(ClipSynth::kMusicMenu), &ClipSynth::musicMenu);
-    library.add(std::string(ClipSynth::kMusicLevel), &ClipSynth::musicLevel);
-    return library;
-}
-
 void ClipLibrary::add(ClipRef clip) {
     if (!clip) return;
     const std::string name = clip->name();
-    entries_[name] = Entry{std::move(clip), nullptr};
+    entries_[name] = Entry{std::move(clip), nullptr, false, {}};
 }
 
 void ClipLibrary::add(std::string name, Maker make) {
     if (!make) return;
-    entries_[std::move(name)] = Entry{nullptr, std::move(make)};
+    entries_[std::move(name)] = Entry{nullptr, std::move(make), false, {}};
+}
+
+void ClipLibrary::add(std::string name, ClipShape shape, Maker make) {
+    if (!make) return;
+    entries_[std::move(name)] = Entry{nullptr, std::move(make), true, shape};
 }
 
 ClipRef ClipLibrary::get(std::string_view name) const {
@@ -38,7 +27,10 @@ ClipRef ClipLibrary::get(std::string_view name) const {
         return nullptr;
     }
     const Entry& e = it->second;
-    if (!e.clip && e.make) e.clip = e.make();
+    if (!e.clip && e.shaped && !synthesis_)
+        e.clip = std::make_shared<const AudioClip>(AudioClip::silent(it->first, e.shape.channels, e.shape.frames));
+    else if (!e.clip && e.make)
+        e.clip = e.make();
     return e.clip;
 }
 

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 
 CameraRegistry& CameraRegistry::of(Engine& engine) {
-    if (CameraRegistry* r = engine.service<CameraRegistry>()) return *r;
-    auto registry = std::make_shared<CameraRegistry>();
-    CameraRegistry& ref = *registry;
-    engine.setService(std::move(registry));
-    return ref;
+    if (CameraRegistry* r = engine.system<CameraRegistry>()) return *r;
+    Log::error("CAMERA: no camera registry registered with the engine");
+    throw std::logic_error("no CameraRegistry registered with the engine");
 }
 
 void CameraRegistry::add(VirtualCamera& camera) {

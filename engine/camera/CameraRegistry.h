@@ -3,13 +3,16 @@
 // are live now, in the order they were activated, and the shake impulses
 // still under way. Virtual cameras add themselves when enabled and leave when
 // disabled; impulse sources post impulses; the brain and the impulse
-// listeners read them. There is one registry per engine, kept in the
-// engine's services slot and created on first use, so two engines in one
-// process never see each other's cameras. References are weak handles.
+// listeners read them. There is one registry per engine, an engine system
+// the composition root (or a test) registers, so two engines in one process
+// never see each other's cameras. An engine without one is a programmer
+// error: "CAMERA: no camera registry registered" is logged and
+// std::logic_error thrown. References are weak handles.
 #include <cstdint>
 #include <vector>
 
 #include "engine/camera/Impulse.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Handle.h"
 
 namespace eng {
@@ -17,9 +20,9 @@ namespace eng {
 class Engine;
 class VirtualCamera;
 
-class CameraRegistry {
+class CameraRegistry : public EngineSystem {
 public:
-    // The registry of `engine`, created on first use.
+    // The registry registered with `engine`.
     static CameraRegistry& of(Engine& engine);
 
     // A new activation serial; later activations get larger ones.

@@ -9,11 +9,11 @@ namespace services {
 
 namespace {
 
-FBAnalytics* logger() { return FBAnalytics::Instance.get().get(); }
+FBAnalytics* logger() { return FBAnalytics::Instance.get(); }
 
 }  // namespace
 
-AdsHandler* AdManager::handler() { return AdsHandler::Singleton.get().get(); }
+AdsHandler* AdManager::handler() { return AdsHandler::Singleton.get(); }
 
 bool AdManager::passes(bool checkSwitch) {
     if (!handler()) return false;

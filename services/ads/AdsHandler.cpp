@@ -43,7 +43,7 @@ eng::Routine AdsHandler::LaunchSequence() {
 }
 
 bool AdsHandler::MakeSingleton() {
-    AdsHandler* registered = Singleton.get().get();
+    AdsHandler* registered = Singleton.get();
     if (registered && registered != this) {
         destroy();  // only this component: its object may carry other things
         return false;
@@ -357,7 +357,7 @@ void AdsHandler::SetReward(const eng::SharedEventList& rewardFunction) {
 }
 
 void AdsHandler::ShowReward() {
-    switch (AdsPriority_Reward.get()) {
+    switch (AdsPriority_Reward.value()) {
         case 2:
             if (canShowAppLovinRewarded())
                 ShowAppLovinRewarded_();
@@ -375,7 +375,7 @@ void AdsHandler::ShowReward() {
 }
 
 void AdsHandler::ShowInterstitial() {
-    switch (AdsPriority_Interstitial.get()) {
+    switch (AdsPriority_Interstitial.value()) {
         case 2:
             if (canShowAppLovinInterstitial())
                 ShowAppLovinInterstitial();
@@ -407,7 +407,7 @@ void AdsHandler::EnableReward() { CanReward = true; }
 // ------------------------------------------------------- banners and MRECs
 
 void AdsHandler::CreateBanner(BannerPosition bannerPosition) {
-    switch (AdsPriority_Banner.get()) {
+    switch (AdsPriority_Banner.value()) {
         case 1:
         case 2: ShowAdmobAdaptiveBanner(bannerPosition); break;
         case 3:
@@ -431,7 +431,7 @@ void AdsHandler::ShowBanner(BannerPosition bannerPosition) {
     HideAdmobBanner();
     HideAdmobBannerDouble();
     HideAdmobAdaptive();
-    switch (AdsPriority_Banner.get()) {
+    switch (AdsPriority_Banner.value()) {
         case 1:
             if (AdmobAdaptive && isAdaptiveLoaded) {
                 ShowAdmobAdaptiveBanner(bannerPosition);
@@ -473,7 +473,7 @@ eng::Routine AdsHandler::ReCallBanner(BannerPosition bannerPosition) {
 }
 
 void AdsHandler::ShowMREC(MRECPosition mRECPosition) {
-    switch (AdsPriority_MREC.get()) {
+    switch (AdsPriority_MREC.value()) {
         case 1:
             if (AdmobMRECAd)
                 ShowAdmobMREC(mRECPosition);

@@ -13,11 +13,11 @@ void AdsTest::ShowBanner() { AdManager::ShowBanner(AdManager::BannerPosition::To
 void AdsTest::HideBanner() { AdManager::HideBanner(); }
 
 void AdsTest::DestroyAdmobAdaptive() {
-    if (AdsHandler* handler = AdsHandler::Singleton.get().get()) handler->DestroyAdmobAdaptive();
+    if (AdsHandler* handler = AdsHandler::Singleton.get()) handler->DestroyAdmobAdaptive();
 }
 
 void AdsTest::DestroyAplovinBanner() {
-    if (AdsHandler* handler = AdsHandler::Singleton.get().get()) handler->DestroyAppLovinBanner();
+    if (AdsHandler* handler = AdsHandler::Singleton.get()) handler->DestroyAppLovinBanner();
 }
 
 void AdsTest::ShowMREC() { AdManager::ShowMREC(AdManager::MRECPosition::TopLeft); }

@@ -13,7 +13,7 @@ eng::JavaBridge* MemoryChecker::bridge() {
 
 bool MemoryChecker::checkMemory() {
     CalculateMemoryState();
-    return memoryState.get() == MemoryState::Critical;
+    return memoryState.value() == MemoryState::Critical;
 }
 
 void MemoryChecker::CalculateMemoryState() { calculateForAndroid(); }
@@ -48,7 +48,7 @@ void MemoryChecker::calculateForAndroid() {
         memoryState = MemoryState::OK;
         return;
     }
-    if (memoryInfo.get().isNull()) {
+    if (memoryInfo.value().isNull()) {
         auto versionClass = java->FindClass("android.os.Build$VERSION");
         if (versionClass.ok()) sdkVer = java->GetStatic<std::int32_t>(versionClass.value(), "SDK_INT").valueOr(-1);
         // A bridge that cannot make the handles leaves ads running: the
@@ -62,7 +62,7 @@ void MemoryChecker::calculateForAndroid() {
         memoryState = MemoryState::OK;
         return;
     }
-    auto filled = java->CallVoid(systemService, "getMemoryInfo", {memoryInfo.get()});
+    auto filled = java->CallVoid(systemService, "getMemoryInfo", {memoryInfo.value()});
     auto max = java->Call<std::int64_t>(objRuntime, "maxMemory");
     auto total = java->Call<std::int64_t>(objRuntime, "totalMemory");
     auto free = java->Call<std::int64_t>(objRuntime, "freeMemory");

@@ -27,7 +27,7 @@ void FirebaseInit::apply(eng::Engine& engine, firebase::DependencyStatus status)
         analytics->SetSessionTimeoutDuration(std::chrono::minutes(30));
     }
     FBAnalytics::fbStatus = true;
-    if (FBAnalytics* logger = FBAnalytics::Instance.get().get()) logger->FirstOpen();
+    if (FBAnalytics* logger = FBAnalytics::Instance.get()) logger->FirstOpen();
 }
 
 }  // namespace services

@@ -16,7 +16,7 @@
 #include "engine/data/DataFolder.h"
 #include "engine/input/InputActions.h"
 #include "flight/PlaneInputs.h"
-#include "play/GameLevel.h"
+#include "shared/GameLevel.h"
 #include "play/GameManager.h"
 #include "tests/content/TestCourseFixture.h"
 #include "tests/support/TempDir.h"

@@ -8,7 +8,10 @@
 #include "content/game/TestCourseHud.h"
 #include "content/GameplaySceneBuilder.h"
 #include "engine/data/DataFolder.h"
+#include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/camera/CameraRegistry.h"
+#include "engine/core/Lifetime.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -40,6 +43,7 @@ eng::EngineConfig TestCourseFixture::makeConfig(bool windowed) {
 }
 
 TestCourseFixture::TestCourseFixture(bool windowed, int level) : engine(makeConfig(windowed)) {
+    eng::StaticLifetimes::resetAll();
     if (windowed) {
         eng::WindowConfig wc;
         wc.width = 1280;
@@ -56,7 +60,8 @@ TestCourseFixture::TestCourseFixture(bool windowed, int level) : engine(makeConf
     input = &engine.addSystem<eng::InputSystem>();
     ui = &engine.addSystem<eng::ui::UiSystem>(engine, *input);
     physics = &engine.addSystem<eng::PhysicsWorld>();
-    engine.addSystem<eng::AudioSystem>(engine, eng::AudioSystem::Backend::Null);
+    engine.addSystem<eng::AudioSystem>(engine, eng::AudioSystem::Backend::Null, GameSounds::library());
+    engine.addSystem<eng::CameraRegistry>();
     play::GameManager::Level = level;
     engine.addSystem<eng::DataFolder>(eng::DataFolder::sourceFolder());
     engine.scenes().setBuildList(content::buildList(library()));
@@ -73,11 +78,8 @@ const std::shared_ptr<const ContentLibrary>& TestCourseFixture::library() {
 const LevelData& TestCourseFixture::levelData() { return library()->level("levels/test-course.json"); }
 
 TestCourseFixture::~TestCourseFixture() {
-    // The statics outlive the engine; drop what this run bound to them.
-    flight::TouchDragInput::ActiveFreeLookCamera.clear();
-    flight::HandleTiltMovement::GetStickInput.clear();
-    flight::HandleArrowMovement::GetStickInput.clear();
-    play::GameManager::Planes.clear();
+    // The statics outlive the engine; drop what this run left in them.
+    eng::StaticLifetimes::resetAll();
 }
 
 void TestCourseFixture::run(double seconds) {

@@ -45,7 +45,7 @@
 #include "play/CheckPointHandle.h"
 #include "play/DreloThirdPersonController.h"
 #include "play/EnterPlane.h"
-#include "play/GameLevel.h"
+#include "shared/GameLevel.h"
 #include "play/GameManager.h"
 #include "play/HUDHandle.h"
 #include "tests/content/TestCourseFixture.h"
@@ -106,7 +106,7 @@ TEST_F(TestCourse, WaitsForTheTapWithEveryHudFieldWired) {
     flight::PlaneInfoHud* info = flight::PlaneInfoHud::instance.get();
     ASSERT_TRUE(info);
     EXPECT_TRUE(info->Altitude && info->Roll && info->Speed && info->AltitudeLines && info->RollLines && info->Compass);
-    EXPECT_EQ(play::GameManager::Planes.size(), 3u);
+    EXPECT_EQ(play::GameManager::Planes->size(), 3u);
     for (const auto& p : play::GameManager::Planes) EXPECT_TRUE(p);
 }
 

@@ -44,7 +44,22 @@ TEST_F(CameraControlsTest, DragsMoveTheOrbitAxesOnlyWhileTheCameraObjectIsOn) {
     EXPECT_NEAR(camera.verticalAxis(), 0.3f, 1e-5f) << "an inactive camera ignores drags";
     EXPECT_NEAR(camera.horizontalAxis(), 3.0f, 1e-4f);
     EXPECT_EQ(other.drags, 2) << "the drag still reaches the other listeners";
-    TouchDragInput::ActiveFreeLookCamera.clear();
+}
+
+TEST_F(CameraControlsTest, TheCamerasDragBindingEndsWithTheComponent) {
+    auto& cameraObject = scene->createObject("Pilot Camera");
+    cameraObject.addComponent<eng::FreeLookCamera>();
+    cameraObject.addComponent<CMDreloMobileFreeLookInput>();
+    auto& other = scene->createObject("Tutorial").addComponent<OtherListener>();
+    TouchDragInput::BindInput(TouchDragInput::Listener(&other, &OtherListener::onDrag));
+    engine.advance(0.02);
+    ASSERT_EQ(TouchDragInput::ActiveFreeLookCamera->listenerCount(), 2u);
+
+    cameraObject.destroy();
+    engine.advance(0.02);
+    EXPECT_EQ(TouchDragInput::ActiveFreeLookCamera->listenerCount(), 1u) << "only the tutorial's listener is left";
+    drag({10.0f, 0.0f});
+    EXPECT_EQ(other.drags, 1);
 }
 
 }  // namespace

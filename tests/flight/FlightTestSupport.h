@@ -32,7 +32,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/camera/CameraRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
@@ -113,16 +115,13 @@ struct FlightFixture : ::testing::Test {
     static constexpr double kFrame = 1.0 / 50.0;  // one physics tick per frame
 
     FlightFixture() : engine(makeConfig()) {
+        eng::StaticLifetimes::resetAll();
+        engine.addSystem<eng::CameraRegistry>();
         inputSystem = &engine.addSystem<eng::InputSystem>();
         physics = &engine.addSystem<eng::PhysicsWorld>();
         scene = &engine.scenes().createActiveScene("Flight");
     }
-    ~FlightFixture() override {
-        // The statics outlive the test; drop what this test bound to them.
-        HandleArrowMovement::GetStickInput.clear();
-        HandleTiltMovement::GetStickInput.clear();
-        TouchDragInput::ActiveFreeLookCamera.clear();
-    }
+    ~FlightFixture() override { eng::StaticLifetimes::resetAll(); }
 
     static eng::EngineConfig makeConfig() {
         eng::EngineConfig config;

@@ -79,7 +79,7 @@ struct StickProducerTest : FlightFixture {
 TEST_F(StickProducerTest, KeysWAndDTogetherPushTheStickUpAndRightIntoAllThreeAxes) {
     scene->createObject("Stick").addComponent<HandleArrowMovement>();
     std::vector<eng::Vec2> raised;
-    HandleArrowMovement::GetStickInput.add(
+    HandleArrowMovement::GetStickInput->add(
         eng::Event<eng::Vec2>::Listener([&](eng::Vec2 direction) { raised.push_back(direction); }));
 
     input().pressKey("w");
@@ -107,7 +107,7 @@ TEST_F(StickProducerTest, KeysWAndDTogetherPushTheStickUpAndRightIntoAllThreeAxe
 TEST_F(StickProducerTest, TheProducerCreatedLastOwnsTheAxesAndKeepsThemAfterItIsGone) {
     auto& first = scene->createObject("First").addComponent<HandleArrowMovement>();
     int heardByOldListener = 0;
-    HandleArrowMovement::GetStickInput.add(eng::Event<eng::Vec2>::Listener([&](eng::Vec2) { ++heardByOldListener; }));
+    HandleArrowMovement::GetStickInput->add(eng::Event<eng::Vec2>::Listener([&](eng::Vec2) { ++heardByOldListener; }));
     input().pressKey("d");
     step();
     EXPECT_EQ(axes().axis("Mouse X"), 1.0f);
@@ -122,7 +122,7 @@ TEST_F(StickProducerTest, TheProducerCreatedLastOwnsTheAxesAndKeepsThemAfterItIs
     EXPECT_EQ(axes().findAxis("Horizontal"), second.m_SteerAxisYaw);
     EXPECT_NE(first.m_SteerAxisX, second.m_SteerAxisX);
     EXPECT_EQ(axes().axis("Mouse X"), 0.0f);
-    EXPECT_EQ(HandleArrowMovement::GetStickInput.listenerCount(), 0u);
+    EXPECT_EQ(HandleArrowMovement::GetStickInput->listenerCount(), 0u);
 
     // The first producer's writes now reach nobody.
     second.setEnabled(false);
@@ -165,7 +165,7 @@ TEST_F(StickProducerTest, ADragTurnsPixelsIntoLookDeltasForEveryListener) {
     TouchDragInput::Listener once;
     once = TouchDragInput::Listener(&selfRemoving, [&](float, float) {
         ++selfRemoving;
-        TouchDragInput::ActiveFreeLookCamera.remove(once);
+        TouchDragInput::ActiveFreeLookCamera->remove(once);
     });
     TouchDragInput::BindInput(once);
     drag.delta = eng::Vec2(10.0f, -200.0f);
@@ -174,7 +174,7 @@ TEST_F(StickProducerTest, ADragTurnsPixelsIntoLookDeltasForEveryListener) {
     EXPECT_EQ(selfRemoving, 1);
     EXPECT_EQ(heard.size(), 3u);
     EXPECT_EQ(heard.back(), std::make_pair(1.0f, 1.0f));
-    TouchDragInput::ActiveFreeLookCamera.remove(recorder);
+    TouchDragInput::ActiveFreeLookCamera->remove(recorder);
 }
 
 TEST_F(StickProducerTest, TheJoystickProducerTakesTheAxesOverAndRaisesItsOwnEvent) {
@@ -188,8 +188,8 @@ TEST_F(StickProducerTest, TheJoystickProducerTakesTheAxesOverAndRaisesItsOwnEven
     EXPECT_EQ(axes().findAxis("Horizontal"), tilt.m_SteerAxisYaw);
 
     std::vector<eng::Vec2> tiltRaised, arrowRaised;
-    HandleTiltMovement::GetStickInput.add(eng::Event<eng::Vec2>::Listener([&](eng::Vec2 d) { tiltRaised.push_back(d); }));
-    HandleArrowMovement::GetStickInput.add(eng::Event<eng::Vec2>::Listener([&](eng::Vec2 d) { arrowRaised.push_back(d); }));
+    HandleTiltMovement::GetStickInput->add(eng::Event<eng::Vec2>::Listener([&](eng::Vec2 d) { tiltRaised.push_back(d); }));
+    HandleArrowMovement::GetStickInput->add(eng::Event<eng::Vec2>::Listener([&](eng::Vec2 d) { arrowRaised.push_back(d); }));
 
     input().setGamepadAxis(eng::GamepadAxis::LeftX, -0.6f);
     input().setGamepadAxis(eng::GamepadAxis::LeftY, 0.8f);

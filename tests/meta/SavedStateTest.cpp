@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
@@ -22,9 +23,7 @@ protected:
         auto ga = std::make_shared<gameanalytics::DesktopGameAnalytics>(recorder, [] { return 0.0; });
         ga->Initialize();
         engine.setService<gameanalytics::GameAnalytics>(ga);
-        LevelPrefs::CanUnlockLevel = true;
-        GameCurrency::DeleteAllListener();
-        GameCurrency::AutomaticUpdateTotalNOsList(nullptr);
+        eng::StaticLifetimes::resetAll();
     }
     eng::SettingsStore& store() { return engine.settings(); }
     int resourceEvents() const { return recorder.count("gameanalytics", "resource"); }

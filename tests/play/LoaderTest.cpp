@@ -56,7 +56,7 @@ TEST_F(LoaderTest, ALaunchWithConsentStoredSkipsThePanelAndALaterStartSceneBring
     ASSERT_TRUE(finishLoad());
     step();
     EXPECT_EQ(startBuilds, 2);
-    EXPECT_EQ(SceneLoader::instance.get().get(), first.get());
+    EXPECT_EQ(SceneLoader::instance.get(), first.get());
     EXPECT_EQ(engine.scenes().persistentScene().roots().size(), 1u) << "one loader object";
     EXPECT_EQ(engine.scenes().activeScene()->find("SceneLoader"), nullptr);
     ASSERT_TRUE(finishLoad()) << "the start scene moved on again through the first loader";

@@ -34,9 +34,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraRegistry.h"
 #include "engine/camera/DollyCart.h"
 #include "engine/camera/DollyTrack.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Scene.h"
@@ -68,7 +70,7 @@
 #include "play/CheckPointHandle.h"
 #include "play/DreloThirdPersonController.h"
 #include "play/EnterPlane.h"
-#include "play/GameLevel.h"
+#include "shared/GameLevel.h"
 #include "play/GameManager.h"
 #include "play/HUDHandle.h"
 #include "play/InGamePlanes.h"
@@ -160,6 +162,7 @@ protected:
         ui = &engine.addSystem<eng::ui::UiSystem>(engine, *input);
         physics = &engine.addSystem<eng::PhysicsWorld>();
         engine.addSystem<eng::AudioSystem>(engine, eng::AudioSystem::Backend::Null);
+        engine.addSystem<eng::CameraRegistry>();
         auto ga = std::make_shared<gameanalytics::DesktopGameAnalytics>(recorder, [] { return 0.0; });
         ga->Initialize();
         engine.setService<gameanalytics::GameAnalytics>(ga);
@@ -173,20 +176,9 @@ protected:
         return config;
     }
 
-    static void resetStatics() {
-        GameManager::instance.reset();
-        GameManager::StarPick = 0;
-        GameManager::Level = 0;
-        GameManager::Planes.clear();
-        HUDHandle::instance.reset();
-        HUDHandle::TryAgain = false;
-        flight::PlaneAiManager::instance.reset();
-        flight::PlaneInfoHud::instance.reset();
-        flight::TouchDragInput::ActiveFreeLookCamera.clear();
-        meta::LevelPrefs::CanUnlockLevel = true;
-        meta::LevelSelection::Mode = 0;
-        meta::GameCurrency::DeleteAllListener();
-    }
+    // Every game static back to its initial value (until the shared test
+    // main does this between all cases).
+    static void resetStatics() { eng::StaticLifetimes::resetAll(); }
 
     // ---- stepping ----
 

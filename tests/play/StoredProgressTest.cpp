@@ -16,7 +16,7 @@ class StoredProgressTest : public PlayFixture, public ::testing::WithParamInterf
 TEST_P(StoredProgressTest, AMissingSelectedPlaneFliesTheFirstAndIsRepaired) {
     meta::prefs().setInt("Tutorial", 1);
     buildLevel();
-    GameManager::Planes = {GameManager::Planes.at(1)};  // one plane, index 0
+    GameManager::Planes.value() = {GameManager::Planes->at(1)};  // one plane, index 0
     meta::prefs().setInt("SelectedCar", GetParam());
     eng::LogCapture log;
     step();

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Timeline.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraRegistry.h"
 #include "engine/camera/DollyCart.h"
 #include "engine/camera/DollyTrack.h"
 #include "engine/camera/VirtualCamera.h"
@@ -17,6 +18,7 @@ namespace {
 class LandingSequence : public EngineFixture, public ::testing::Test {
 protected:
     LandingSequence() {
+        engine.addSystem<CameraRegistry>();
         SceneObject& main = scene->createObject("Main Camera");
         main.setTag(std::string(Camera::kMainCameraTag));
         main.addComponent<Camera>();

@@ -140,18 +140,5 @@ TEST_F(AudioSourceTest, WithoutAClipNothingPlays) {
     EXPECT_FLOAT_EQ(s.clipLength(), 0.0f);
 }
 
-TEST(AudioWithoutSystem, SourcesFallBackToANullBackEndOfTheirOwn) {
-    LogCapture log;
-    EngineFixture f;  // no audio system registered
-    auto& s = f.scene->createObject("Speaker").addComponent<AudioSource>();
-    s.clip = toneClip("Beep", 0.5);
-    s.play();
-    EXPECT_TRUE(s.isPlaying());
-    f.steps(36);
-    EXPECT_FALSE(s.isPlaying());
-    EXPECT_TRUE(log.contains("AUDIO: no audio system registered; sounds keep time on a null back end"));
-    EXPECT_STREQ(AudioSystem::of(f.engine).backendName(), "null");
-}
-
 }  // namespace
 }  // namespace eng::test

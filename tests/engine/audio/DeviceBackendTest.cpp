@@ -43,11 +43,11 @@ TEST(DeviceBackend, PlaysStopsAndOverlapsOnTheDummyDevice) {
     EXPECT_STREQ(audio.backendName(), "SDL2_mixer");
 
     auto& s = f.scene->createObject("Speaker").addComponent<AudioSource>();
-    s.clip = audio.clips().get("EngineHum");
+    s.clip = toneClip("EngineHum", 2.0);
     s.setLoop(true);
     s.play();
-    s.playOneShot(audio.clips().get("Click"));
-    s.playOneShot(audio.clips().get("Footstep"));
+    s.playOneShot(toneClip("Click", 0.05));
+    s.playOneShot(toneClip("Footstep", 0.18));
     EXPECT_TRUE(s.isPlaying());
     EXPECT_EQ(s.activeVoiceCount(), 3);
     s.stop();

@@ -2,6 +2,7 @@
 // runs along them.
 #include <gtest/gtest.h>
 
+#include "engine/camera/CameraRegistry.h"
 #include "engine/camera/DollyCart.h"
 #include "engine/camera/DollyTrack.h"
 #include "engine/math/Vector.h"
@@ -12,6 +13,7 @@ namespace {
 
 struct DollyFixture : EngineFixture {
     explicit DollyFixture(std::vector<Vec3> points, bool looped = false) {
+        engine.addSystem<CameraRegistry>();
         SceneObject& t = scene->createObject("Track");
         track = &t.addComponent<DollyTrack>();
         track->setWaypoints(std::move(points));

@@ -2,6 +2,7 @@
 // orbit camera (its axes and orbits).
 #include <gtest/gtest.h>
 
+#include "engine/camera/CameraRegistry.h"
 #include "engine/camera/FreeLookCamera.h"
 #include "engine/math/Vector.h"
 #include "tests/engine/camera/RigTestSupport.h"
@@ -73,6 +74,7 @@ TEST(FreeLookAxes, VerticalClampsAndHorizontalWrapsIntoMinus180To180) {
         {725.0f, 1.0f, 5.0f},  {-725.0f, 0.0f, -5.0f}, {359.0f, 1.0f, -1.0f},
     };
     EngineFixture f;
+    f.engine.addSystem<CameraRegistry>();
     auto& cam = f.scene->createObject("FreeLook").addComponent<FreeLookCamera>();
     for (const Case& c : cases) {
         cam.setVerticalAxis(c.set);

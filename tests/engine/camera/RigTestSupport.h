@@ -8,12 +8,14 @@
 #include "engine/math/Rotation.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Camera.h"
+#include "engine/camera/CameraRegistry.h"
 #include "tests/engine/core/CoreTestSupport.h"
 
 namespace eng::test {
 
 struct RigFixture : EngineFixture {
     RigFixture() {
+        engine.addSystem<CameraRegistry>();
         SceneObject& o = scene->createObject("Main Camera");
         o.setTag(std::string(Camera::kMainCameraTag));
         camera = &o.addComponent<Camera>();

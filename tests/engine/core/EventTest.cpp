@@ -119,5 +119,31 @@ TEST_F(EventTest, TypedEventCarriesArgumentsAndRemovesByEquality) {
     EXPECT_EQ(look.listenerCount(), 0u);
 }
 
+TEST_F(EventTest, SubscriptionEndsWithItsHolderAndMovesWithoutEnding) {
+    auto& l = make();
+    Event<float, float> event;
+    {
+        Subscription outer;
+        {
+            Subscription inner = event.subscribe(&l, &Listener::Take);
+            EXPECT_TRUE(inner.active());
+            outer = std::move(inner);
+            EXPECT_FALSE(inner.active());
+        }
+        event.invoke(1.0f, 2.0f);
+        EXPECT_EQ(calls, (std::vector<std::string>{"1,2"})) << "a moved-from subscription does not end the binding";
+    }
+    EXPECT_EQ(event.listenerCount(), 0u);
+    event.invoke(3.0f, 4.0f);
+    EXPECT_EQ(calls.size(), 1u);
+
+    // Ending early, then again at destruction, removes once: a second listener
+    // equal to the first stays.
+    Subscription sub = event.subscribe(&l, &Listener::Take);
+    event.add(&l, &Listener::Take);
+    sub.reset();
+    EXPECT_EQ(event.listenerCount(), 1u);
+}
+
 }  // namespace
 }  // namespace eng::test

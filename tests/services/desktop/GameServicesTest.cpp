@@ -59,10 +59,10 @@ TEST_F(GameServicesTest, TheProgramStartsTheGameLayer) {
     options.remoteConfigUrl = "http://127.0.0.1:" + std::to_string(port) + "/config";
     eng::LogCapture log;
     start(gameSettings(options));
-    ASSERT_TRUE(runUntil([&] { return services::AdsHandler::AdsPriority_Interstitial.get() == 2; }))
+    ASSERT_TRUE(runUntil([&] { return services::AdsHandler::AdsPriority_Interstitial.value() == 2; }))
         << "the remote switches were never written";
     EXPECT_EQ(requests.load(), 1);
-    ASSERT_TRUE(runUntil([&] { return services::FBAnalytics::fbStatus.get(); }));
+    ASSERT_TRUE(runUntil([&] { return services::FBAnalytics::fbStatus.value(); }));
     EXPECT_TRUE(services::FBAnalytics::Instance.get());
     EXPECT_TRUE(services::AdsHandler::Singleton.get()) << "registered with the shipped settings";
     engine->service<gameanalytics::GameAnalytics>()->NewDesignEvent("Play");

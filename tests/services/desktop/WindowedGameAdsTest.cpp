@@ -95,7 +95,7 @@ TEST(WindowedGameAdsTest, BannerInterstitialAndRewardedThroughTheFacadeAndOnlyAF
 
     frames(60 * 4);  // the handler starts both networks 2 s after its first frame; loads fill at once
     ASSERT_TRUE(services::AdsHandler::Singleton.get());
-    services::AdsHandler& handler = *services::AdsHandler::Singleton.get().get();
+    services::AdsHandler& handler = *services::AdsHandler::Singleton.get();
     ASSERT_TRUE(handler.isAdaptiveLoaded);
     // No remote address: the failed fetch applies the defaults, which allow
     // the app-open ad before AdMob's start-up completes, so it is up first.

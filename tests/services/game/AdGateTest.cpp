@@ -111,8 +111,8 @@ TEST_F(AdGateTest, MemoryFiguresDecideTheState) {
         eng::StaticLifetimes::resetAll();
         scriptMemory(c.api, c.availMem, c.maxHeap, c.total, c.free);
         EXPECT_EQ(MemoryChecker::NotEnoughMemory(), c.state == MemoryChecker::MemoryState::Critical);
-        EXPECT_EQ(MemoryChecker::memoryState.get(), c.state);
-        EXPECT_EQ(MemoryChecker::sdkVer.get(), c.api);
+        EXPECT_EQ(MemoryChecker::memoryState.value(), c.state);
+        EXPECT_EQ(MemoryChecker::sdkVer.value(), c.api);
     }
 }
 

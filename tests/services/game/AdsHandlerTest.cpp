@@ -29,7 +29,7 @@ protected:
 TEST_F(AdsHandlerTest, TheNetworksStartTwoSecondsAfterTheFirstFrameWithTestUnitsSetBefore) {
     auto& handler = makeHandler();
     frame();
-    EXPECT_EQ(AdsHandler::Singleton.get().get(), &handler);
+    EXPECT_EQ(AdsHandler::Singleton.get(), &handler);
     seconds(1.9);
     EXPECT_TRUE(admob->calls().empty());
     EXPECT_TRUE(max->calls().empty());
@@ -98,7 +98,7 @@ TEST_F(AdsHandlerTest, ASecondHandlerRemovesOnlyItsComponent) {
     eng::Handle<Payer> keeps(&payer);
     frame();
     frame();
-    EXPECT_EQ(AdsHandler::Singleton.get().get(), &first);
+    EXPECT_EQ(AdsHandler::Singleton.get(), &first);
     EXPECT_TRUE(keeps) << "the object and its other components stay";
     EXPECT_EQ(other.getComponent<AdsHandler>(), nullptr);
     seconds(3.0);

@@ -21,12 +21,12 @@ TEST_F(AnalyticsEventsTest, TheFirstLoggerStaysAndALaterOneRemovesItsObject) {
     auto& second = scene->createObject("Second").addComponent<FBAnalytics>();
     eng::Handle<eng::SceneObject> secondObject(&second.object());
     frame();
-    EXPECT_EQ(FBAnalytics::Instance.get().get(), &first);
+    EXPECT_EQ(FBAnalytics::Instance.get(), &first);
     EXPECT_FALSE(secondObject) << "the whole object of the later logger is gone";
 
     engine->scenes().createActiveScene("Next");  // the first logger survives the change of scene
     frame();
-    EXPECT_EQ(FBAnalytics::Instance.get().get(), &first);
+    EXPECT_EQ(FBAnalytics::Instance.get(), &first);
 }
 
 TEST_F(AnalyticsEventsTest, FirstOpenIsLoggedWhenFirebaseBecomesReadyAndEventsBeforeAreDropped) {

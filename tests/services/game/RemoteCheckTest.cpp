@@ -81,14 +81,14 @@ TEST_F(RemoteCheckTest, AbsentKeysGiveTheDefaultsAndFetchedKeysAreCopied) {
         scramble();
         scene->createObject("Remote").addComponent<services::RemoteCheck>();
         ASSERT_TRUE(fetchApplied());
-        EXPECT_EQ(AdsHandler::EnableAllAds.get(), c.enableAll);
-        EXPECT_EQ(AdsHandler::CanAppOpen.get(), c.appOpen);
-        EXPECT_EQ(AdsHandler::AdsPriority_Reward.get(), c.reward);
-        EXPECT_EQ(AdsHandler::AdsPriority_Interstitial.get(), c.interstitial);
-        EXPECT_EQ(AdsHandler::AdsPriority_MREC.get(), c.mrec);
-        EXPECT_EQ(AdsHandler::AdsPriority_Banner.get(), c.banner);
-        EXPECT_EQ(AdsHandler::Collapsible_Banner.get(), c.collapsible);
-        EXPECT_EQ(AdsHandler::EnableTestIDS.get(), c.testIds);
+        EXPECT_EQ(AdsHandler::EnableAllAds.value(), c.enableAll);
+        EXPECT_EQ(AdsHandler::CanAppOpen.value(), c.appOpen);
+        EXPECT_EQ(AdsHandler::AdsPriority_Reward.value(), c.reward);
+        EXPECT_EQ(AdsHandler::AdsPriority_Interstitial.value(), c.interstitial);
+        EXPECT_EQ(AdsHandler::AdsPriority_MREC.value(), c.mrec);
+        EXPECT_EQ(AdsHandler::AdsPriority_Banner.value(), c.banner);
+        EXPECT_EQ(AdsHandler::Collapsible_Banner.value(), c.collapsible);
+        EXPECT_EQ(AdsHandler::EnableTestIDS.value(), c.testIds);
         EXPECT_EQ(static_cast<int>(log.errorLines().size()), c.errorLines);
         EXPECT_EQ(log.count(kLine), 1);
     }
@@ -141,7 +141,7 @@ TEST_F(RemoteCheckTest, OfflineTheFetchIsStillAskedAndApplied) {
     ASSERT_TRUE(remote->completeFetch(nlohmann::json::object()));
     frame();
     EXPECT_TRUE(log.contains(" ---- InitializeRemoteConfigAsync: False"));
-    EXPECT_EQ(AdsHandler::AdsPriority_Banner.get(), 1);
+    EXPECT_EQ(AdsHandler::AdsPriority_Banner.value(), 1);
 }
 
 TEST_F(RemoteCheckTest, AFailedStartUpOrSignInEndsTheSequenceSilently) {
@@ -159,7 +159,7 @@ TEST_F(RemoteCheckTest, AFailedStartUpOrSignInEndsTheSequenceSilently) {
         frames(3);
         EXPECT_EQ(remote->pendingFetches(), 0) << "no fetch";
         EXPECT_EQ(remote->FetchCompleted.subscriberCount(), 0) << "no handler";
-        EXPECT_EQ(AdsHandler::AdsPriority_Banner.get(), 4);
+        EXPECT_EQ(AdsHandler::AdsPriority_Banner.value(), 4);
         EXPECT_TRUE(log.lines().empty());
     }
 }
@@ -173,7 +173,7 @@ TEST_F(RemoteCheckTest, OnlineItSignsInOnceAndAppliesAfterItsSceneHasGone) {
     frame();
     remote->completeFetch({{"AdsPriority_Reward", 2}});
     frame();
-    EXPECT_EQ(AdsHandler::AdsPriority_Reward.get(), 2);
+    EXPECT_EQ(AdsHandler::AdsPriority_Reward.value(), 2);
     EXPECT_EQ(log.count(kLine), 1);
     EXPECT_EQ(remote->FetchCompleted.subscriberCount(), 0) << "one completion per fetch";
 }

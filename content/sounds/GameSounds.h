@@ -1,8 +1,8 @@
 #pragma once
-// The game's sounds, synthesised in code at start-up (no sound files). Every
-// clip is 44.1 kHz; effects are mono, jingles and music stereo. Each call
-// builds its clip afresh and deterministically (noise comes from a fixed
-// seed), so the same name always sounds the same.
+// The game's sounds, synthesised in code (no sound files). Every clip is
+// 44.1 kHz; effects are mono, jingles and music stereo. Each call builds its
+// clip afresh and deterministically (noise comes from a fixed seed), so the
+// same name always sounds the same.
 //
 //   name         length   what it is
 //   Click        0.05 s   a short bright tick for buttons
@@ -18,13 +18,19 @@
 //                         bass, kick and hi-hat
 // The music loops and the two loopable effects end where they begin, so a
 // looping source plays them without a click at the seam.
+//
+// library() lists every clip with its format and length; the composition
+// root hands it to the audio system, which synthesises a clip on its first
+// look-up (or all at start-up with a sound device) and, on its null back end,
+// only stands in silent clips of the same lengths.
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipLibrary.h"
 
-namespace eng {
+namespace content {
 
-struct ClipSynth {
+struct GameSounds {
     static constexpr std::string_view kClick = "Click";
     static constexpr std::string_view kCheckPoint = "CheckPoint";
     static constexpr std::string_view kFootstep = "Footstep";
@@ -36,16 +42,18 @@ struct ClipSynth {
     static constexpr std::string_view kMusicMenu = "MusicMenu";
     static constexpr std::string_view kMusicLevel = "MusicLevel";
 
-    static ClipRef click();
-    static ClipRef checkPointChime();
-    static ClipRef footstep();
-    static ClipRef engineHum();
-    static ClipRef wind();
-    static ClipRef explosion();
-    static ClipRef victoryJingle();
-    static ClipRef failureJingle();
-    static ClipRef musicMenu();
-    static ClipRef musicLevel();
+    static eng::ClipLibrary library();
+
+    static eng::ClipRef click();
+    static eng::ClipRef checkPointChime();
+    static eng::ClipRef footstep();
+    static eng::ClipRef engineHum();
+    static eng::ClipRef wind();
+    static eng::ClipRef explosion();
+    static eng::ClipRef victoryJingle();
+    static eng::ClipRef failureJingle();
+    static eng::ClipRef musicMenu();
+    static eng::ClipRef musicLevel();
 };
 
-}  // namespace eng
+}  // namespace content

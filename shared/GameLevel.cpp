@@ -1,4 +1,4 @@
-#include "play/GameLevel.h"
+#include "shared/GameLevel.h"
 
 #include "engine/camera/DollyCart.h"
 

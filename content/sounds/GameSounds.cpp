@@ -1,11 +1,14 @@
-#include "engine/audio/ClipSynth.h"
+#include "content/sounds/GameSounds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
-namespace eng {
+namespace content {
+
+using eng::AudioClip;
+using eng::ClipRef;
 
 namespace {
 
@@ -273,7 +276,7 @@ void melody(Mix& mix, const std::vector<Note>& notes, double start, double beat,
 
 }  // namespace
 
-ClipRef ClipSynth::click() {
+ClipRef GameSounds::click() {
     Mix mix(1, 0.05);
     Noise noise(7);
     for (std::size_t i = 0; i < mix.frames; ++i) {
@@ -283,10 +286,10 @@ ClipRef ClipSynth::click() {
         const double fade = std::min(1.0, (0.05 - t) / 0.005);
         mix.add(i, static_cast<float>((tone + 0.5 * tick) * fade));
     }
-    return mix.finish(kClick, 0.7f);
+    return mix.finish(GameSounds::kClick, 0.7f);
 }
 
-ClipRef ClipSynth::checkPointChime() {
+ClipRef GameSounds::checkPointChime() {
     Mix mix(1, 0.7);
     Tone bell;
     bell.timbre = Timbre::Bell;
@@ -301,10 +304,10 @@ ClipRef ClipSynth::checkPointChime() {
     bell.duration = 0.61;
     bell.hz = midiHz(88);  // E6
     render(mix, bell);
-    return mix.finish(kCheckPoint);
+    return mix.finish(GameSounds::kCheckPoint);
 }
 
-ClipRef ClipSynth::footstep() {
+ClipRef GameSounds::footstep() {
     Mix mix(1, 0.18);
     Noise noise(11);
     LowPass lp;
@@ -316,10 +319,10 @@ ClipRef ClipSynth::footstep() {
         const float fade = static_cast<float>(std::min(1.0, (0.18 - t) / 0.02));
         mix.add(i, (2.0f * scuff + 0.8f * thump) * attack * fade);
     }
-    return mix.finish(kFootstep, 0.6f);
+    return mix.finish(GameSounds::kFootstep, 0.6f);
 }
 
-ClipRef ClipSynth::engineHum() {
+ClipRef GameSounds::engineHum() {
     // 60 Hz and its harmonics, with a 20 Hz propeller throb: whole numbers of
     // cycles in 2 s, so the end meets the start.
     Mix mix(1, 2.0);
@@ -340,10 +343,10 @@ ClipRef ClipSynth::engineHum() {
         mix.add(i, static_cast<float>(v * (1.0 - 0.25 * (0.5 + 0.5 * throb.s))));
         throb.advance();
     }
-    return mix.finish(kEngineHum, 0.6f);
+    return mix.finish(GameSounds::kEngineHum, 0.6f);
 }
 
-ClipRef ClipSynth::wind() {
+ClipRef GameSounds::wind() {
     // Filtered noise with slow gusts (1 and 3 cycles in 4 s); the tail of a
     // longer run is cross-faded into the head so that the loop is seamless.
     constexpr double kLength = 4.0, kFade = 0.25;
@@ -365,10 +368,10 @@ ClipRef ClipSynth::wind() {
         }
         mix.data[i] = v;
     }
-    return mix.finish(kWind, 0.5f);
+    return mix.finish(GameSounds::kWind, 0.5f);
 }
 
-ClipRef ClipSynth::explosion() {
+ClipRef GameSounds::explosion() {
     Mix mix(1, 2.2);
     Noise noise(31);
     LowPass lp, lp2;
@@ -382,10 +385,10 @@ ClipRef ClipSynth::explosion() {
         const double fade = std::min(1.0, (2.2 - t) / 0.1);
         mix.add(i, static_cast<float>((3.0 * blast * env + 0.6 * rumble) * fade));
     }
-    return mix.finish(kExplosion, 0.9f);
+    return mix.finish(GameSounds::kExplosion, 0.9f);
 }
 
-ClipRef ClipSynth::victoryJingle() {
+ClipRef GameSounds::victoryJingle() {
     Mix mix(2, 2.4);
     Tone lead;
     lead.timbre = Timbre::Square;
@@ -420,10 +423,10 @@ ClipRef ClipSynth::victoryJingle() {
     bass.amp = 0.3f;
     bass.pan = 0.0f;
     render(mix, bass);
-    return mix.finish(kVictory);
+    return mix.finish(GameSounds::kVictory);
 }
 
-ClipRef ClipSynth::failureJingle() {
+ClipRef GameSounds::failureJingle() {
     Mix mix(2, 2.2);
     Tone voice;
     voice.timbre = Timbre::Warm;
@@ -451,10 +454,10 @@ ClipRef ClipSynth::failureJingle() {
     bass.amp = 0.25f;
     bass.vibrato = 0.0f;
     render(mix, bass);
-    return mix.finish(kFailure);
+    return mix.finish(GameSounds::kFailure);
 }
 
-ClipRef ClipSynth::musicMenu() {
+ClipRef GameSounds::musicMenu() {
     constexpr double kBeat = 0.5;  // 120 bpm, four bars of 4/4
     Mix mix(2, 16 * kBeat);
     mix.wrap = true;
@@ -482,10 +485,10 @@ ClipRef ClipSynth::musicMenu() {
         {71, 1}, {74, 1}, {79, 1.5}, {77, 0.5},           // G7, back to C
     };
     melody(mix, tune, 0.0, kBeat, Tone{.amp = 0.22f, .pan = -0.15f, .timbre = Timbre::Warm, .release = 0.07f});
-    return mix.finish(kMusicMenu, 0.75f);
+    return mix.finish(GameSounds::kMusicMenu, 0.75f);
 }
 
-ClipRef ClipSynth::musicLevel() {
+ClipRef GameSounds::musicLevel() {
     constexpr double kBeat = 60.0 / 128.0;  // 128 bpm, four bars of 4/4
     Mix mix(2, 16 * kBeat);
     mix.wrap = true;
@@ -513,7 +516,26 @@ ClipRef ClipSynth::musicLevel() {
     // A quieter echo of the tune an eighth later on the other side.
     melody(mix, tune, kBeat * 0.5, kBeat, Tone{.amp = 0.08f, .pan = -0.6f, .timbre = Timbre::Pluck, .release = 0.05f},
            0.9);
-    return mix.finish(kMusicLevel, 0.75f);
+    return mix.finish(GameSounds::kMusicLevel, 0.75f);
 }
 
-}  // namespace eng
+eng::ClipLibrary GameSounds::library() {
+    constexpr double kMenuBeat = 0.5, kLevelBeat = 60.0 / 128.0;
+    eng::ClipLibrary library;
+    const auto add = [&library](std::string_view name, int channels, double seconds, ClipRef (*make)()) {
+        library.add(std::string(name), {channels, static_cast<std::size_t>(std::lround(seconds * kRate))}, make);
+    };
+    add(kClick, 1, 0.05, &click);
+    add(kCheckPoint, 1, 0.7, &checkPointChime);
+    add(kFootstep, 1, 0.18, &footstep);
+    add(kEngineHum, 1, 2.0, &engineHum);
+    add(kWind, 1, 4.0, &wind);
+    add(kExplosion, 1, 2.2, &explosion);
+    add(kVictory, 2, 2.4, &victoryJingle);
+    add(kFailure, 2, 2.2, &failureJingle);
+    add(kMusicMenu, 2, 16 * kMenuBeat, &musicMenu);
+    add(kMusicLevel, 2, 16 * kLevelBeat, &musicLevel);
+    return library;
+}
+
+}  // namespace content

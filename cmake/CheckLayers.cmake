@@ -1,0 +1,65 @@
+# cmake -DROOT=<repo> -DTABLE=<table.cmake> -DSTAMP=<file> -P CheckLayers.cmake
+cmake_minimum_required(VERSION 3.25)
+# Scans the listed sources for `#include "..."` and fails with every include
+# that reaches a library its own library may not use (the table comes from
+# cmake/SkyraceLayers.cmake). Writes STAMP only when all is well.
+include(${TABLE})
+
+# Owner prefixes, longest first, so "engine/core/Log." beats "engine/core/".
+set(_pairs "")
+foreach(_m IN LISTS SKY_LAYER_MODULES)
+  foreach(_p IN LISTS SKY_LAYER_OWNS_${_m})
+    string(LENGTH "${_p}" _len)
+    math(EXPR _key "1000 + ${_len}")
+    list(APPEND _pairs "${_key}|${_p}|${_m}")
+  endforeach()
+endforeach()
+list(SORT _pairs ORDER DESCENDING)
+
+# Sets `out` to the module owning `path`, or "" when no library owns it.
+macro(_owner path out)
+  string(MAKE_C_IDENTIFIER "${path}" _id)
+  if(DEFINED _owner_${_id})
+    set(${out} "${_owner_${_id}}")
+  else()
+    set(${out} "")
+    foreach(_pair IN LISTS _pairs)
+      string(REPLACE "|" ";" _f "${_pair}")
+      list(GET _f 1 _prefix)
+      string(FIND "${path}" "${_prefix}" _at)
+      if(_at EQUAL 0)
+        list(GET _f 2 ${out})
+        break()
+      endif()
+    endforeach()
+    set(_owner_${_id} "${${out}}")
+  endif()
+endmacro()
+
+set(_faults "")
+foreach(_file IN LISTS SKY_LAYER_FILES)
+  _owner("${_file}" _from)
+  if(NOT _from)
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/${_file}" _lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(_line IN LISTS _lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" _inc "${_line}")
+    if(NOT _inc MATCHES "^(engine|services|shared|flight|meta|play|content|app|tests|bench)/")
+      continue()  # a header next to the file, or outside the tree
+    endif()
+    _owner("${_inc}" _to)
+    if(NOT _to)
+      list(APPEND _faults "${_file} includes ${_inc}, which belongs to no library a library may use")
+    elseif(NOT _to IN_LIST SKY_LAYER_REACH_${_from})
+      list(APPEND _faults "${_file} includes ${_inc}: ${_from} may not use ${_to}")
+    endif()
+  endforeach()
+endforeach()
+
+if(_faults)
+  list(JOIN _faults "\n  " _text)
+  message(FATAL_ERROR "layering: includes against the directions in cmake/SkyraceLayers.cmake "
+    "(see docs/ARCHITECTURE.md):\n  ${_text}")
+endif()
+file(TOUCH "${STAMP}")
