@@ -17,6 +17,7 @@
 #include "meta/LevelPrefs.h"
 #include "meta/LevelSelection.h"
 #include "meta/Prefs.h"
+#include "meta/SoundManager.h"
 #include "play/Activation.h"
 #include "play/DreloThirdPersonController.h"
 #include "shared/GameLevel.h"
@@ -153,6 +154,8 @@ void GameManager::CallGameEnd(bool condition) {
 
 void GameManager::GameEnd() {
     HUDHandle* hud = HUDHandle::instance.get();
+    // The scene's sound manager, where there is one, plays the result's jingle.
+    if (meta::SoundManager* sound = meta::SoundManager::instance.get()) sound->GameEnd(gameWon_ && !AiWon);
     if (!gameWon_ || AiWon) {
         if (hud) hud->OpenLossPanel();
         return;

@@ -1,0 +1,15 @@
+#include "play/ABCTest.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "play/SceneLoader.h"
+
+namespace play {
+
+void ABCTest::onFirstFrame() {
+    if (auto* button = getComponent<eng::ui::Button>()) button->onClick.addListener(this, &ABCTest::BackToMainMenu);
+}
+
+void ABCTest::BackToMainMenu() { SceneLoader::loadByIndex(engine(), 0); }
+
+}  // namespace play
