@@ -62,10 +62,14 @@ void buildLoader(eng::Scene& scene, const StartSceneData& data, const ui::UiThem
 void buildNoNetwork(eng::Scene& scene, const StartSceneData& data, const ui::UiTheme& theme) {
     ui::Canvas& canvas = ui::makeCanvas(scene, kNoNetworkName, kNoNetworkSortOrder);
     auto& check = canvas.object().addComponent<services::CheckInternetConnection>();
-    ui::Image& panel = ui::makePanel(canvas.object(), "No Network Panel", theme, {0.5f, 1.0f}, {0.0f, -170.0f}, {1000.0f, 220.0f});
-    ui::makeLabel(panel.object(), "Title", data.noNetworkTitle, theme, {0.5f, 1.0f}, {0.0f, -24.0f}, {940.0f, 70.0f}, theme.bodySize * 1.2f,
+    // A red strip along the top edge, where the banner would be, so that it
+    // does not read as part of the screen under it.
+    ui::Image& panel = ui::makePanel(canvas.object(), "No Network Panel", theme, {0.5f, 1.0f}, {0.0f, -16.0f}, {1500.0f, 140.0f});
+    panel.color = theme.danger;
+    panel.raycastTarget = false;  // it tells, and keeps no button under it from a press
+    ui::makeLabel(panel.object(), "Title", data.noNetworkTitle, theme, {0.5f, 1.0f}, {0.0f, -12.0f}, {1440.0f, 60.0f}, theme.bodySize,
                   true);
-    ui::makeLabel(panel.object(), "Text", data.noNetworkText, theme, {0.5f, 0.0f}, {0.0f, 20.0f}, {940.0f, 110.0f}, theme.bodySize * 0.8f);
+    ui::makeLabel(panel.object(), "Text", data.noNetworkText, theme, {0.5f, 0.0f}, {0.0f, 12.0f}, {1440.0f, 56.0f}, theme.bodySize * 0.7f);
     panel.object().setActive(false);
     check.Panel = &panel.object();
 }
