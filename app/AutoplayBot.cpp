@@ -14,6 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
+#include "content/MainMenuSceneBuilder.h"
+#include "content/StartSceneBuilder.h"
 #include "flight/ThrottleControl.h"
 #include "engine/ui/UiElement.h"
 #include "flight/AeroplaneAiControl.h"
@@ -24,7 +26,9 @@
 #include "play/DreloThirdPersonController.h"
 #include "shared/GameLevel.h"
 #include "play/GameManager.h"
+#include "play/GameInitializer.h"
 #include "play/HUDHandle.h"
+#include "play/SceneLoader.h"
 
 namespace app {
 
@@ -87,6 +91,9 @@ AutoplayBot::AutoplayBot(eng::Engine& engine, Strategy strategy)
 
 const char* AutoplayBot::phaseName(Phase phase) {
     switch (phase) {
+        case Phase::Consent: return "consent";
+        case Phase::Menu: return "menu";
+        case Phase::Loading: return "loading";
         case Phase::WaitForTap: return "wait-for-tap";
         case Phase::Look: return "look";
         case Phase::Walk: return "walk";
@@ -106,6 +113,7 @@ void AutoplayBot::enter(Phase phase) {
 void AutoplayBot::beforeFrame() {
     tapFinger_.beginFrame();
     ++framesInPhase_;
+    if (startPath()) return;
     if (phase_ != Phase::Finished && resultShown()) {
         leftThumb_.release();
         rightThumb_.release();
@@ -113,6 +121,9 @@ void AutoplayBot::beforeFrame() {
         enter(Phase::Finished);
     }
     switch (phase_) {
+        case Phase::Consent:
+        case Phase::Menu:
+        case Phase::Loading: enter(Phase::WaitForTap); [[fallthrough]];
         case Phase::WaitForTap: waitForTap(); break;
         case Phase::Look: look(); break;
         case Phase::Walk: walk(); break;
@@ -121,6 +132,32 @@ void AutoplayBot::beforeFrame() {
         case Phase::Fly: fly(); break;
         case Phase::Finished: break;
     }
+}
+
+bool AutoplayBot::tapButtonNamed(const char* name) {
+    eng::Scene* scene = engine_.scenes().activeScene();
+    eng::SceneObject* o = scene ? scene->find(name) : nullptr;
+    auto* button = o && o->activeInHierarchy() ? o->getComponent<eng::ui::Button>() : nullptr;
+    if (!button) return false;
+    tapFinger_.tap(*button);
+    return true;
+}
+
+bool AutoplayBot::startPath() {
+    if (phase_ == Phase::Finished) return false;
+    const play::SceneLoader* loader = play::SceneLoader::instance.get();
+    if (loader && loader->isLoading()) {
+        // The loading panel covers the screen: nothing to press until it goes.
+        if (phase_ != Phase::Loading) enter(Phase::Loading);
+        return true;
+    }
+    if (play::HUDHandle::instance.get()) return false;
+    if (tapButtonNamed(content::kAcceptButtonName)) {
+        if (phase_ != Phase::Consent) enter(Phase::Consent);
+    } else if (tapButtonNamed(content::kMenuPlayButtonName)) {
+        if (phase_ != Phase::Menu) enter(Phase::Menu);
+    }
+    return true;
 }
 
 void AutoplayBot::waitForTap() {

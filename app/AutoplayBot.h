@@ -5,6 +5,11 @@
 // presses the enter-plane button, then flies the check points in order with
 // the flight joystick and the throttle. It never moves anything itself.
 //
+// Started in the start scene, it first goes the way a player comes in:
+// accepts the consent panel, presses the menu's PLAY button and waits while
+// the loading panel is up; the level phases begin once the level's HUD is
+// there.
+//
 // Strategy "race" flies as soon as it has boarded; "wait-for-ai" boards, then
 // waits on the runway until an AI plane has reached the finish.
 #include <string>
@@ -38,7 +43,7 @@ namespace app {
 class AutoplayBot {
 public:
     enum class Strategy { Race, WaitForAi };
-    enum class Phase { WaitForTap, Look, Walk, Board, Tutorial, Fly, Finished };
+    enum class Phase { Consent, Menu, Loading, WaitForTap, Look, Walk, Board, Tutorial, Fly, Finished };
 
     AutoplayBot(eng::Engine& engine, Strategy strategy);
 
@@ -53,6 +58,9 @@ public:
     static const char* phaseName(Phase phase);
 
 private:
+    // The way into the level; false once the level's HUD is there.
+    bool startPath();
+    bool tapButtonNamed(const char* name);
     void waitForTap();
     void look();
     void walk();
@@ -82,7 +90,7 @@ private:
 
     eng::Engine& engine_;
     Strategy strategy_;
-    Phase phase_ = Phase::WaitForTap;
+    Phase phase_ = Phase::Consent;
     PointerDriver tapFinger_;
     PointerDriver leftThumb_;
     PointerDriver rightThumb_;

@@ -7,15 +7,6 @@
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
-#include "services/ads/AdsHandler.h"
-#include "services/ads/AdsSettings.h"
-#include "services/analytics/FBAnalytics.h"
-#include "services/analytics/FirebaseInit.h"
-#include "services/remoteconfig/RemoteCheck.h"
-
-#include <fstream>
 
 namespace app {
 
@@ -50,10 +41,6 @@ OutsideServices::Settings OutsideServices::settingsFrom(const Options& options, 
     s.platform.openLinksOnDesktop = !options.headless;
     s.networkReachable = options.networkReachable;
     s.dataDir = dataDir;
-    s.gameServices = true;
-#ifdef SKYRACE_CONTENT_DATA_DIR
-    s.adsSettingsFile = std::filesystem::path(SKYRACE_CONTENT_DATA_DIR) / "services" / "ads.json";
-#endif
     return s;
 }
 
@@ -94,49 +81,11 @@ OutsideServices& OutsideServices::install(eng::Engine& engine, const Settings& s
     engine.addSystem<OutsideServicesSystem>(engine, *owner);
     engine.addSystem<AdOverlay>(engine, std::vector<adsdk::AdDisplay*>{&owner->mobileAds_, &owner->maxSdk_});
 
-    if (settings.gameServices) owner->startGameServices(engine, settings);
-
     const std::string& url = settings.remoteConfig.url;
     eng::Log::debug("SERVICES: analytics to {}; remote configuration from {}; network {}",
                     owner->analyticsFile().string(), url.empty() ? "nowhere (defaults)" : url,
                     settings.networkReachable ? (*settings.networkReachable ? "forced on" : "forced off") : "probed");
     return *owner;
-}
-
-namespace {
-
-std::optional<services::AdsSettings> readAdsSettings(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        eng::Log::error("SERVICES: cannot read the ad settings {}; ads stay off", file.string());
-        return std::nullopt;
-    }
-    const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-    if (data.is_discarded()) {
-        eng::Log::error("SERVICES: the ad settings {} are not JSON; ads stay off", file.string());
-        return std::nullopt;
-    }
-    std::string error;
-    auto settings = services::AdsSettings::fromJson(data, error);
-    if (!settings) {
-        eng::Log::error("SERVICES: the ad settings {}: {}; ads stay off", file.string(), error);
-        return std::nullopt;
-    }
-    if (data.value("placeholders", false))
-        eng::Log::debug("SERVICES: the ad settings are placeholders, not the app's own key and units");
-    return settings;
-}
-
-}  // namespace
-
-void OutsideServices::startGameServices(eng::Engine& engine, const Settings& settings) {
-    gameAnalytics_.Initialize();
-    eng::SceneObject& root = engine.scenes().persistentScene().createObject("Outside Services");
-    root.addComponent<services::FBAnalytics>();
-    root.addComponent<services::FirebaseInit>();
-    root.addComponent<services::RemoteCheck>();
-    if (auto ads = readAdsSettings(settings.adsSettingsFile))
-        root.addComponent<services::AdsHandler>().applySettings(*ads);
 }
 
 void OutsideServices::update(double realNow) {

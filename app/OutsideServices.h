@@ -18,12 +18,9 @@
 // Analytics of both services go, one JSON object a line, to
 // <data directory>/analytics.jsonl.
 //
-// With Settings::gameServices, install() also starts the game's own layer on
-// a persistent object: the Firebase logger and its start-up, RemoteCheck and
-// the ad handler (its key, unit ids and banner repeat time read from
-// Settings::adsSettingsFile; ads stay off, with one error line, when that
-// file is missing or malformed), and initialises GameAnalytics. This stands
-// in for the start scene until that scene carries these components.
+// Only the SDKs are made here: the game's own layer on top of them (the
+// Firebase logger, the ad handler, RemoteCheck, GameAnalytics' start) is
+// carried by the start scene (content/StartSceneBuilder.h).
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -62,8 +59,6 @@ public:
         eng::DesktopJavaBridgeSettings javaBridge;
         std::optional<bool> networkReachable;  // replaces the interface probe when set
         std::filesystem::path dataDir;         // the analytics file goes here
-        bool gameServices = false;             // start the game's analytics, remote switches and ads
-        std::filesystem::path adsSettingsFile; // the ad handler's settings (JSON)
     };
 
     // The settings a run of the program asks for: latency, fill rate and ad
@@ -96,8 +91,6 @@ public:
     eng::PlatformServices& platform() { return platform_; }
 
 private:
-    void startGameServices(eng::Engine& engine, const Settings& settings);
-
     // Declaration order is teardown order reversed: the ad networks go
     // first, the analytics services before the sink they write to.
     analytics::JsonLinesFile sink_;

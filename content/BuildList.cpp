@@ -1,6 +1,9 @@
 #include "content/BuildList.h"
 
+#include "content/AdsTestSceneBuilder.h"
 #include "content/GameplaySceneBuilder.h"
+#include "content/MainMenuSceneBuilder.h"
+#include "content/StartSceneBuilder.h"
 #include "content/demo/DemoScene.h"
 
 namespace content {
@@ -10,6 +13,15 @@ std::vector<eng::SceneEntry> buildList(const std::shared_ptr<const ContentLibrar
     for (const BuildEntry& e : library->buildList()) {
         if (e.kind == "gameplay") {
             const GameplaySceneBuilder builder(library, library->scene(e.scene));
+            entries.push_back({e.name, [builder](eng::Scene& scene) { builder.build(scene); }});
+        } else if (e.kind == "start") {
+            const StartSceneBuilder builder(library, library->startScene(e.scene));
+            entries.push_back({e.name, [builder](eng::Scene& scene) { builder.build(scene); }});
+        } else if (e.kind == "menu") {
+            const MainMenuSceneBuilder builder(library->menuScene(e.scene));
+            entries.push_back({e.name, [builder](eng::Scene& scene) { builder.build(scene); }});
+        } else if (e.kind == "adstest") {
+            const AdsTestSceneBuilder builder(library, library->adsTestScene(e.scene));
             entries.push_back({e.name, [builder](eng::Scene& scene) { builder.build(scene); }});
         } else {
             entries.push_back({e.name, buildDemoScene});

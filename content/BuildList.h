@@ -1,8 +1,9 @@
 #pragma once
 // The game's build list, from the content library's build-list.json: which
-// scene sits at which build index, and the builder that makes it (the one
-// gameplay scene builder for "gameplay" entries, the renderer's demo for
-// "demo").
+// scene sits at which build index, and the builder that makes it: the start
+// scene for "start", the minimal menu for "menu", the one gameplay scene
+// builder for "gameplay", the ad developer screen for "adstest" and the
+// renderer's demo for "demo".
 #include <memory>
 #include <vector>
 

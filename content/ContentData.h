@@ -131,8 +131,35 @@ struct GameplaySceneData {
 
 struct BuildEntry {
     std::string name;
-    std::string kind;  // "gameplay" (with a scene file) or "demo"
-    std::string scene;  // the scene file of a gameplay scene
+    std::string kind;   // "start", "menu", "gameplay", "adstest" (each with a scene file) or "demo"
+    std::string scene;  // the scene file
+};
+
+// The start scene (scenes/start.json): the consent panel, the loading panel
+// and the no-network panel, with their texts.
+struct StartSceneData {
+    std::string file;
+    eng::Color background;
+    std::string consentTitle, consentText, accept, decline;
+    std::string loadingTitle, loadingHint;
+    std::string noNetworkTitle, noNetworkText;
+};
+
+// The main menu until the real menus replace it: a title and a PLAY button
+// that loads `playScene` (a build-list name).
+struct MenuSceneData {
+    std::string file;
+    eng::Color background;
+    std::string title, subtitle, play, playScene;
+};
+
+// The developer screen of ad requests: one button per AdsTest operation, by
+// the operation's name.
+struct AdsTestSceneData {
+    std::string file;
+    eng::Color background;
+    std::string title;
+    std::vector<std::pair<std::string, std::string>> buttons;  // operation, label
 };
 
 // Where a level button leads: the scene (by build-list name) and the level index in it.

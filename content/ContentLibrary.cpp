@@ -260,8 +260,77 @@ GameplaySceneData readScene(const DataDocument& doc) {
     return s;
 }
 
+// ---- the screens around the run ----
+
+StartSceneData readStartScene(const DataDocument& doc) {
+    const DataNode root = doc.root();
+    root.expectObject({"background", "consent", "loading", "noNetwork"});
+    StartSceneData s;
+    s.file = doc.file();
+    s.background = color(root, "background");
+    const DataNode consent = root.at("consent");
+    consent.expectObject({"title", "text", "accept", "decline"});
+    s.consentTitle = consent.text("title");
+    s.consentText = consent.text("text");
+    s.accept = consent.text("accept");
+    s.decline = consent.text("decline");
+    const DataNode loading = root.at("loading");
+    loading.expectObject({"title", "hint"});
+    s.loadingTitle = loading.text("title");
+    s.loadingHint = loading.text("hint", "");
+    const DataNode offline = root.at("noNetwork");
+    offline.expectObject({"title", "text"});
+    s.noNetworkTitle = offline.text("title");
+    s.noNetworkText = offline.text("text");
+    return s;
+}
+
+MenuSceneData readMenuScene(const DataDocument& doc) {
+    const DataNode root = doc.root();
+    root.expectObject({"background", "title", "subtitle", "play", "playScene"});
+    MenuSceneData s;
+    s.file = doc.file();
+    s.background = color(root, "background");
+    s.title = root.text("title");
+    s.subtitle = root.text("subtitle", "");
+    s.play = root.text("play");
+    s.playScene = root.text("playScene");
+    return s;
+}
+
+AdsTestSceneData readAdsTestScene(const DataDocument& doc) {
+    const DataNode root = doc.root();
+    root.expectObject({"background", "title", "buttons"});
+    AdsTestSceneData s;
+    s.file = doc.file();
+    s.background = color(root, "background");
+    s.title = root.text("title");
+    const DataNode buttons = root.at("buttons");
+    if (!buttons.json().is_object()) buttons.fail(DataErrorKind::WrongType, "expected an object of button labels by operation");
+    const auto& known = ContentLibrary::adsTestOperations();
+    for (const std::string& op : known)
+        if (buttons.has(op)) s.buttons.emplace_back(op, buttons.text(op));
+    for (const auto& [key, value] : buttons.json().items())
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            buttons.at(key).fail(DataErrorKind::UnknownKey, "unknown key '" + key + "' (not an AdsTest operation)");
+    return s;
+}
+
+services::AdsSettings readAdsSettings(const DataDocument& doc) {
+    std::string error;
+    auto settings = services::AdsSettings::fromJson(doc.root().json(), error);
+    // The message names the field and the form it needs, never the value.
+    if (!settings) doc.root().fail(DataErrorKind::Invalid, error);
+    return *settings;
+}
 
 }  // namespace
+
+const std::vector<std::string>& ContentLibrary::adsTestOperations() {
+    static const std::vector<std::string> list = {"ShowInterstitial", "ShowRewarded", "ShowBanner", "HideBanner",
+                                                  "DestroyAdmobAdaptive", "DestroyAplovinBanner", "ShowMREC", "HideMREC"};
+    return list;
+}
 
 const std::vector<std::string>& ContentLibrary::requiredControllers() {
     static const std::vector<std::string> list = {"pilot", "boarding", "stairs", "check-point-banner", "tutorial", "victory-fly-on"};
@@ -391,7 +460,11 @@ std::shared_ptr<const ContentLibrary> ContentLibrary::load(const std::filesystem
         std::set<std::string> seen;
         for (const DataNode& e : root.list("scenes", 1)) {
             e.expectObject({"name", "kind", "scene"});
-            BuildEntry entry{e.text("name"), choice<std::string>(e, "kind", {{"gameplay", "gameplay"}, {"demo", "demo"}}), ""};
+            BuildEntry entry{e.text("name"),
+                             choice<std::string>(e, "kind",
+                                                 {{"start", "start"}, {"menu", "menu"}, {"gameplay", "gameplay"},
+                                                  {"demo", "demo"}, {"adstest", "adstest"}}),
+                             ""};
             if (!seen.insert(entry.name).second) e.at("name").fail(DataErrorKind::Invalid, "the scene name '" + entry.name + "' is used twice");
             if (entry.kind == "gameplay") {
                 entry.scene = e.text("scene");
@@ -402,13 +475,27 @@ std::shared_ptr<const ContentLibrary> ContentLibrary::load(const std::filesystem
                             lib->levels_.emplace(levelFile, readLevel(loadFile(folder, levelFile), lib->aiPlanes_, lib->garage_));
                     lib->scenes_.emplace(entry.scene, std::move(scene));
                 }
-            } else {
-                if (e.has("scene")) e.at("scene").fail(DataErrorKind::UnknownKey, "only a gameplay scene has a scene file");
+            } else if (entry.kind == "demo") {
+                if (e.has("scene")) e.at("scene").fail(DataErrorKind::UnknownKey, "the demo scene has no scene file");
                 checkDemoScene(eng::DataFolder(folder));
+            } else {
+                entry.scene = e.text("scene");
+                if (entry.kind == "start" && !lib->startScenes_.count(entry.scene))
+                    lib->startScenes_.emplace(entry.scene, readStartScene(loadFile(folder, entry.scene)));
+                if (entry.kind == "menu" && !lib->menuScenes_.count(entry.scene))
+                    lib->menuScenes_.emplace(entry.scene, readMenuScene(loadFile(folder, entry.scene)));
+                if (entry.kind == "adstest" && !lib->adsTestScenes_.count(entry.scene))
+                    lib->adsTestScenes_.emplace(entry.scene, readAdsTestScene(loadFile(folder, entry.scene)));
             }
             lib->buildList_.push_back(std::move(entry));
         }
     }
+    if (lib->buildList_.front().kind != "start")
+        throw DataError(DataErrorKind::Invalid, kBuildListFile, "/scenes/0", "build index 0 must be the start scene (kind \"start\")");
+    for (const auto& [file, menu] : lib->menuScenes_)
+        if (std::none_of(lib->buildList_.begin(), lib->buildList_.end(), [&](const BuildEntry& b) { return b.name == menu.playScene; }))
+            throw DataError(DataErrorKind::Invalid, file, "/playScene", "no scene '" + menu.playScene + "' in " + kBuildListFile);
+    lib->adsSettings_ = readAdsSettings(loadFile(folder, kAdsSettingsFile));
     for (const auto& [file, level] : lib->levels_)
         if (level.course.landing && !lib->particles_.count(level.course.landing->dust))
             throw DataError(DataErrorKind::Invalid, file, "/course/landing/dust",

@@ -2,8 +2,8 @@
 // Everything in the content folder, read and checked once at start-up: the
 // build list, the gameplay scenes with their level files, the level-selection
 // records, the planes and AI plane templates, the particle presets, the
-// animator controllers, the input action map and the HUD and tutorial
-// texts. load() refuses the first broken file with an eng::DataError naming
+// animator controllers, the input action map, the HUD and tutorial texts,
+// the start, menu and ad-test screens and the ad handler's settings. load() refuses the first broken file with an eng::DataError naming
 // the file, the place in it and what was expected; a library that loaded is
 // complete (every name one file gives for another exists), so builders
 // never meet a missing piece.
@@ -16,6 +16,7 @@
 #include "content/ContentData.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/render/ParticleSystem.h"
+#include "services/ads/AdsSettings.h"
 
 namespace content {
 
@@ -30,6 +31,8 @@ public:
     static constexpr const char* kHudTextsFile = "texts/hud.json";
     static constexpr const char* kTutorialTextsFile = "texts/tutorial.json";
     static constexpr const char* kAnimationFolder = "anim";
+    static constexpr const char* kAdsSettingsFile = "services/ads.json";
+    static const std::vector<std::string>& adsTestOperations();
     static const std::vector<std::string>& requiredControllers();
     static const std::vector<std::string>& requiredParticles();
     static const std::vector<std::string>& requiredHudTexts();
@@ -52,6 +55,11 @@ public:
     const eng::ParticleSettings& particles(const std::string& name) const { return particles_.at(name); }
     const std::string& hudText(const std::string& key) const { return hudTexts_.at(key); }
     const std::vector<TutorialPageText>& tutorialPages() const { return tutorialPages_; }
+    // The ad handler's key, unit ids and banner repeat time (services/ads.json).
+    const services::AdsSettings& adsSettings() const { return adsSettings_; }
+    const StartSceneData& startScene(const std::string& file) const { return startScenes_.at(file); }
+    const MenuSceneData& menuScene(const std::string& file) const { return menuScenes_.at(file); }
+    const AdsTestSceneData& adsTestScene(const std::string& file) const { return adsTestScenes_.at(file); }
 
 private:
     std::filesystem::path folder_;
@@ -65,6 +73,10 @@ private:
     std::map<std::string, eng::ParticleSettings> particles_;
     std::map<std::string, std::string> hudTexts_;
     std::vector<TutorialPageText> tutorialPages_;
+    services::AdsSettings adsSettings_;
+    std::map<std::string, StartSceneData> startScenes_;
+    std::map<std::string, MenuSceneData> menuScenes_;
+    std::map<std::string, AdsTestSceneData> adsTestScenes_;
 };
 
 }  // namespace content

@@ -24,11 +24,15 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "flight/PlaneAiManager.h"
 #include "play/GameManager.h"
 #include "play/InGamePlanes.h"
+#include "play/HUDHandle.h"
 #include "play/PlanePositionCheacker.h"
+#include "services/analytics/ButtonClickEvent.h"
+#include "services/analytics/ProgressionAnalytics.h"
 
 namespace content {
 
@@ -104,6 +108,24 @@ void buildBoundary(eng::Scene& scene, const BoundaryData& b) {
     }
 }
 
+// The level's analytics: its start as the scene starts, its completion or
+// failure when a result panel first shows, and a design event for every
+// press on a HUD button (named after the button's object).
+void addAnalytics(eng::Scene& scene, const play::HUDHandle& hud) {
+    using services::LevelProgress;
+    scene.createObject("Level Start Analytics").addComponent<services::ProgressionAnalytics>().levelProgress =
+        LevelProgress::LevelStart;
+    const std::pair<const eng::Handle<eng::SceneObject>*, LevelProgress> moments[] = {
+        {&hud.VictoryPanel, LevelProgress::LevelWon},
+        {&hud.WonPanel, LevelProgress::LevelWon},  // only one of the two win panels opens
+        {&hud.FailedPanel, LevelProgress::LevelFailed}};
+    for (const auto& [panel, progress] : moments)
+        if (eng::SceneObject* p = panel->get())
+            p->createChild("Progression Analytics").addComponent<services::ProgressionAnalytics>().levelProgress = progress;
+    for (eng::ui::Button* button : hud.object().getComponentsInChildren<eng::ui::Button>(true))
+        button->object().addComponent<services::ButtonClickEvent>().CallState = services::ButtonClickEvent::State::Button;
+}
+
 }  // namespace
 
 const LevelData& GameplaySceneBuilder::levelToPlay() const {
@@ -170,7 +192,7 @@ void GameplaySceneBuilder::build(eng::Scene& scene) const {
 
     eng::ui::UiTheme theme;
     if (eng::ui::UiSystem* ui = scene.engine().system<eng::ui::UiSystem>()) theme = ui->theme();
-    game::buildTestCourseHud(scene, theme, library, level);
+    addAnalytics(scene, game::buildTestCourseHud(scene, theme, library, level));
 
     eng::SceneObject& music = scene.createObject("Music");
     auto& track = music.addComponent<eng::AudioSource>();

@@ -36,10 +36,12 @@ void countTags(const eng::SceneObject& o, std::multiset<std::string>& tags) {
 TEST(ContentCheck, EveryLevelAndTemplateTheFilesNameExistsAndAddsUp) {
     const auto library = ContentLibrary::load(kFolder);
     ASSERT_FALSE(library->buildList().empty());
-    EXPECT_EQ(library->buildList()[0].name, "Test Course");
+    EXPECT_EQ(library->buildList()[0].kind, "start");
+    EXPECT_EQ(library->buildList()[1].name, "2 - Main Menu");
 
     std::set<std::string> listed;
     for (const BuildEntry& entry : library->buildList()) {
+        if (!entry.scene.empty()) listed.insert(entry.scene);
         if (entry.kind != "gameplay") continue;
         listed.insert(entry.scene);
         const GameplaySceneData& scene = library->scene(entry.scene);
@@ -192,6 +194,15 @@ TEST(ContentCheck, BrokenFilesAreRefusedNamingTheFileAndThePlace) {
         {"demo scene naming a missing preset", "scenes/demo.json", replace("\"demo-smoke\"", "\"demo-smog\""),
          "scenes/demo.json: /exhaust: ", "no particle preset 'demo-smog'"},
         {"missing HUD text", "texts/hud.json", replace("\"resume\": \"RESUME\",", ""), "texts/hud.json: /: ", "missing field 'resume'"},
+        {"ad unit id of the wrong form", "services/ads.json", replace("\"000000000000a002\"", "\"000000000000A002\""),
+         "services/ads.json: /: ", "\"AppLovinInterstitialID\" is not"},
+        {"build index 0 not the start scene", "build-list.json",
+         replace("{ \"name\": \"Start\", \"kind\": \"start\", \"scene\": \"scenes/start.json\" },", ""),
+         "build-list.json: /scenes/0: ", "must be the start scene"},
+        {"menu leading to no scene", "scenes/main-menu.json", replace("\"Test Course\"", "\"Test Corse\""),
+         "scenes/main-menu.json: /playScene: ", "no scene 'Test Corse'"},
+        {"start scene without its consent text", "scenes/start.json", replace("\"decline\": \"DECLINE\"", "\"decline\": 1"),
+         "scenes/start.json: /consent/decline: ", "expected text"},
     };
     for (const Broken& c : cases) {
         SCOPED_TRACE(c.label);

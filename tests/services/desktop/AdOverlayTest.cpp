@@ -58,7 +58,6 @@ app::OutsideServices::Settings windowedSettings(const std::filesystem::path& dir
     app::OutsideServices::Settings s = app::OutsideServices::settingsFrom(options, dir);
     s.admob.closeWhenWatched = false;
     s.max.closeWhenWatched = false;
-    s.gameServices = false;
     return s;
 }
 

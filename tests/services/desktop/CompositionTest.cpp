@@ -160,7 +160,6 @@ TEST_F(CompositionTest, ADataDirectoryThatCannotBeMadeIsLoggedAndFirebaseReports
     std::ofstream(blocked) << "a file where the data directory should be";
     eng::LogCapture log;
     app::OutsideServices::Settings settings = app::OutsideServices::settingsFrom(headlessOptions(), blocked);
-    settings.gameServices = false;
     start(settings);
     EXPECT_FALSE(log.errorLines().empty());
 

@@ -42,12 +42,9 @@ protected:
     void SetUp() override { eng::Log::setConsoleEnabled(false); }
     void TearDown() override { engine.reset(); }
 
-    // The SDKs alone: the game's own layer stays off unless a test asks for it.
-    void start(const app::Options& options) {
-        auto settings = app::OutsideServices::settingsFrom(options, dir.path());
-        settings.gameServices = false;
-        start(settings);
-    }
+    // The SDKs alone, as the program installs them; the game's own layer
+    // comes with the scenes that carry it.
+    void start(const app::Options& options) { start(app::OutsideServices::settingsFrom(options, dir.path())); }
     void start(const app::OutsideServices::Settings& settings) {
         engine.reset();  // one engine at a time: the running one is a process-wide current
         eng::EngineConfig config;

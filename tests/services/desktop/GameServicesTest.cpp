@@ -1,8 +1,8 @@
-// The game's own layer as the program starts it over the desktop SDKs: the
-// logger opens once Firebase is ready ("first_open" in analytics.jsonl),
-// GameAnalytics takes events, RemoteCheck asks the configured server and
-// writes the switches, the ad handler registers with the shipped settings;
-// a missing ad settings file leaves ads off with one error line.
+// The game's own layer as the start scene carries it, over the desktop SDKs
+// the program installs: the logger opens once Firebase is ready
+// ("first_open" in analytics.jsonl), GameAnalytics takes events once the
+// consent panel has started it, RemoteCheck asks the configured server and
+// writes the switches, the ad handler registers with the shipped settings.
 #include <httplib.h>
 
 #include <atomic>
@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/ContentLibrary.h"
+#include "content/GameServicesBuilder.h"
 #include "engine/core/Lifetime.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdsHandler.h"
@@ -31,10 +33,13 @@ protected:
         DesktopServicesTest::TearDown();
         eng::StaticLifetimes::resetAll();
     }
-    app::OutsideServices::Settings gameSettings(const app::Options& options) {
-        auto settings = app::OutsideServices::settingsFrom(options, dir.path());
-        settings.adsSettingsFile = std::filesystem::path(SKYRACE_SOURCE_DIR) / "content/data/services/ads.json";
-        return settings;
+    // The SDKs, then the services objects of the start scene with the shipped
+    // ad settings, and GameAnalytics started as the consent panel starts it.
+    void startGame(const app::Options& options) {
+        start(options);
+        const auto library = content::ContentLibrary::load(std::filesystem::path(SKYRACE_SOURCE_DIR) / "content/data");
+        content::GameServicesBuilder::build(engine->scenes().createActiveScene("Start"), library->adsSettings());
+        engine->service<gameanalytics::GameAnalytics>()->Initialize();
     }
     std::vector<std::string> analyticsNames() {
         std::vector<std::string> names;
@@ -58,7 +63,7 @@ TEST_F(GameServicesTest, TheProgramStartsTheGameLayer) {
     app::Options options = headlessOptions();
     options.remoteConfigUrl = "http://127.0.0.1:" + std::to_string(port) + "/config";
     eng::LogCapture log;
-    start(gameSettings(options));
+    startGame(options);
     ASSERT_TRUE(runUntil([&] { return services::AdsHandler::AdsPriority_Interstitial.value() == 2; }))
         << "the remote switches were never written";
     EXPECT_EQ(requests.load(), 1);
@@ -91,7 +96,7 @@ TEST_F(GameServicesTest, TheServedInterstitialPriorityPicksTheNetworkAskedFirst)
         options.maxLatency = 0;
         options.remoteConfigUrl = "http://127.0.0.1:" + std::to_string(port) + "/config";
         eng::LogCapture log;
-        start(gameSettings(options));
+        startGame(options);
         ASSERT_TRUE(runUntil([&] { return log.contains(" ---- InitializeRemoteConfigAsync: True"); }));
         runFor(3.0);  // both networks started and their first interstitials loaded
         services::AdManager::ShowInterstitial();
@@ -108,19 +113,6 @@ TEST_F(GameServicesTest, TheServedInterstitialPriorityPicksTheNetworkAskedFirst)
         server.stop();
         thread.join();
     }
-}
-
-TEST_F(GameServicesTest, WithoutReadableAdSettingsAdsStayOff) {
-    eng::LogCapture log;
-    auto settings = gameSettings(headlessOptions());
-    settings.adsSettingsFile = dir.path() / "missing.json";
-    start(settings);
-    runFor(3.0);
-    EXPECT_FALSE(services::AdsHandler::Singleton.get());
-    int settingsLines = 0;
-    for (const auto& line : log.errorLines()) settingsLines += line.find("ad settings") != std::string::npos;
-    EXPECT_EQ(settingsLines, 1);
-    EXPECT_TRUE(services::FBAnalytics::Instance.get()) << "analytics go on";
 }
 
 }  // namespace

@@ -96,7 +96,6 @@ TEST(WindowedAdOverlayTest, BannerAndInterstitialAreDrawnInTheWindowAndTheCloseB
     options.adDuration = 5;
     app::OutsideServices::Settings settings = app::OutsideServices::settingsFrom(options, dir.path());
     settings.platform.openLinksOnDesktop = false;  // nothing here opens links; keep it so
-    settings.gameServices = false;
     app::OutsideServices::install(engine, settings);
     app::AdOverlay& overlay = *engine.system<app::AdOverlay>();
 

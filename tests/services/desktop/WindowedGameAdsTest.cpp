@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "content/ContentLibrary.h"
+#include "content/GameServicesBuilder.h"
 #include "engine/core/Lifetime.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -71,11 +73,12 @@ TEST(WindowedGameAdsTest, BannerInterstitialAndRewardedThroughTheFacadeAndOnlyAF
     options.adDuration = 5;
     app::OutsideServices::Settings settings = app::OutsideServices::settingsFrom(options, dir.path());
     settings.platform.openLinksOnDesktop = false;
-    settings.adsSettingsFile = std::filesystem::path(SKYRACE_SOURCE_DIR) / "content/data/services/ads.json";
     app::OutsideServices& services = app::OutsideServices::install(engine, settings);
     app::AdOverlay& overlay = *engine.system<app::AdOverlay>();
 
     eng::Scene& scene = engine.scenes().createActiveScene("Game");
+    content::GameServicesBuilder::build(
+        scene, content::ContentLibrary::load(std::filesystem::path(SKYRACE_SOURCE_DIR) / "content/data")->adsSettings());
     eng::ui::Canvas& canvas = eng::ui::makeCanvas(scene, "Backdrop");
     eng::ui::makeStretched(canvas.object(), "Sky").object().addComponent<eng::ui::Image>().color = {0.35f, 0.68f, 0.98f, 1};
     Payer& payer = scene.createObject("Payer").addComponent<Payer>();
