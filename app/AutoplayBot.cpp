@@ -28,7 +28,7 @@
 #include "play/GameManager.h"
 #include "play/GameInitializer.h"
 #include "play/HUDHandle.h"
-#include "play/SceneLoader.h"
+#include "shared/SceneLoader.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSystem.h"
-#include "play/SceneLoader.h"
+#include "shared/SceneLoader.h"
 
 namespace content {
 

@@ -5,7 +5,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSystem.h"
 #include "play/GameInitializer.h"
-#include "play/SceneLoader.h"
+#include "shared/SceneLoader.h"
 #include "services/ads/CheckInternetConnection.h"
 
 namespace content {

@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "play/SceneLoader.h"
+#include "shared/SceneLoader.h"
 
 namespace play {
 

@@ -9,7 +9,7 @@
 #include "play/Activation.h"
 #include "play/GameManager.h"
 #include "play/HUDHandle.h"
-#include "play/SceneLoader.h"
+#include "shared/SceneLoader.h"
 
 namespace play {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "play/SceneLoader.h"
+#include "shared/SceneLoader.h"
 #include "services/analytics/sdk/gameanalytics/GameAnalytics.h"
 
 namespace play {

@@ -6,9 +6,10 @@
 #include "engine/ui/Button.h"
 #include "flight/ChangeCamera.h"
 #include "meta/GameCurrency.h"
+#include "meta/MainMenu.h"
 #include "play/Activation.h"
 #include "play/GameManager.h"
-#include "play/SceneLoader.h"
+#include "shared/SceneLoader.h"
 #include "services/ads/AdManager.h"
 
 namespace play {
@@ -116,8 +117,7 @@ void HUDHandle::OpenMainMenu(bool OpenLevelSelection) {
     SceneLoader::loadByName(engine(), kMainMenuScene);
     if (OpenLevelSelection) {
         meta::GameCurrency::TryPlane = false;
-        // MENU SEAM: MainMenu::FirstOpenLevelSelection = true; once the main
-        // menu component exists (the menu scene opens its level selection first).
+        meta::MainMenu::FirstOpenLevelSelection = true;
     }
 }
 

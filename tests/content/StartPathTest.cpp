@@ -26,7 +26,7 @@
 #include "engine/ui/UiSystem.h"
 #include "play/GameInitializer.h"
 #include "play/HUDHandle.h"
-#include "play/SceneLoader.h"
+#include "shared/SceneLoader.h"
 #include "services/ads/AdsHandler.h"
 #include "services/analytics/FBAnalytics.h"
 #include "services/analytics/sdk/MemoryRecorder.h"

@@ -6,7 +6,7 @@
 #include "meta/DreloDailyReward.h"
 #include "meta/GameCurrency.h"
 #include "meta/Prefs.h"
-#include "tests/meta/MenuTestSupport.h"
+#include "tests/meta/ScreenTestSupport.h"
 
 namespace meta {
 namespace {
@@ -21,7 +21,7 @@ eng::UtcTime utc(int y, unsigned m, unsigned d, int h, int min = 0) {
 constexpr const char* kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
 constexpr int kCoins[] = {100, 200, 300, 400, 500, 600, 1000};
 
-class DailyRewardTest : public test::MenuFixture {
+class DailyRewardTest : public test::ScreenFixture {
 protected:
     // The menu scene starts (again) with the daily reward in it.
     DreloDailyReward& start() {
@@ -178,7 +178,7 @@ TEST_F(DailyRewardTest, DoubledRewardKeepsTheIndexAndTheClaimTime) {
     EXPECT_TRUE(offered());
 
     runFor(0.2);  // the handler asks for the next ad
-    ASSERT_TRUE(admob->fillLoad(test::adSettings().AdmobRewardedID));
+    ASSERT_TRUE(admob->fillLoad(test::screenAdSettings().AdmobRewardedID));
     step();
     reward->VideoRewardButtonReward();
     step();

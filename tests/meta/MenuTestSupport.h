@@ -1,23 +1,40 @@
 #pragma once
-// A small world for the menu components: an engine on a fake clock and a
-// fake wall clock, a silent audio system, platform services that only record
-// links, GameAnalytics writing to a recorder, and both ad networks as their
-// scriptable fakes with a started AdsHandler, so a rewarded ad can be
-// watched to the end or closed early. Game statics start over around a case.
+// A small main menu scene built in code, on an engine with a fake clock,
+// input and UI, the two ad networks as scriptable fakes behind a started
+// AdsHandler (on demand), GameAnalytics recording into memory, and a build
+// list:
+//
+//   0 "Boot"           empty; where the ads handler is started
+//   1 "2 - Main Menu"  MainMenu with its four panels and the coin pop-ups,
+//                      LevelSelection with `levelCount` buttons (records
+//                      leading to "Scene 10 + i", level i), PlayerSelection
+//                      with the planes of `planes`
+//   2.. "Scene 10" ... a marker object each
+//
+// Frames are 0.02 s. Every game static starts over before and after a case.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/audio/AudioSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/WallClock.h"
-#include "engine/platform/PlatformServices.h"
-#include "engine/ui/Button.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Material.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiSystem.h"
+#include "meta/Level.h"
+#include "meta/LevelSelection.h"
+#include "meta/MainMenu.h"
+#include "meta/PlayerSelection.h"
+#include "meta/Prefs.h"
 #include "services/ads/AdsHandler.h"
 #include "services/ads/AdsSettings.h"
 #include "services/ads/sdk/applovin/FakeMaxSdk.h"
@@ -27,35 +44,21 @@
 
 namespace meta::test {
 
-inline services::AdsSettings adSettings() {
-    services::AdsSettings s;
-    s.AppLovinSdkKey = std::string(86, 'k');
-    s.AppLovinOpenAppID = "00000000000000c0";
-    s.AppLovinInterstitialID = "00000000000000c1";
-    s.AppLovinRewardedID = "00000000000000c2";
-    s.AppLovinBannerID = "00000000000000c3";
-    s.AppLovinMRECID = "00000000000000c4";
-    s.AdmobOpenAppID = "ca-app-pub-3333333333333333/0000000000";
-    s.AdmobInterstitialID = "ca-app-pub-3333333333333333/0000000001";
-    s.AdmobRewardedID = "ca-app-pub-3333333333333333/0000000002";
-    s.AdmobBannerID = "ca-app-pub-3333333333333333/0000000003";
-    s.AdmobBannerID_Right = "ca-app-pub-3333333333333333/0000000004";
-    s.AdmobMRECID = "ca-app-pub-3333333333333333/0000000005";
-    return s;
-}
+struct PlaneSpec {
+    int price = 0;
+    int ads = 3;
+};
 
 class MenuFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 0.02;
+    static constexpr int kFirstScene = 10;
 
     MenuFixture() : engine(makeConfig()) {
-        eng::StaticLifetimes::resetAll();
         eng::Log::setConsoleEnabled(false);
-        wall = std::make_shared<eng::FakeWallClock>();
-        engine.setService<eng::WallClock>(wall);
-        platform = std::make_shared<eng::PlatformServices>();
-        engine.setService<eng::PlatformServices>(platform);
-        audio = &engine.addSystem<eng::AudioSystem>(engine, eng::AudioSystem::Backend::Null);
+        eng::StaticLifetimes::resetAll();
+        input = &engine.addSystem<eng::InputSystem>();
+        engine.addSystem<eng::ui::UiSystem>(engine, *input);
         auto ga = std::make_shared<gameanalytics::DesktopGameAnalytics>(recorder, [] { return 0.0; });
         ga->Initialize();
         engine.setService<gameanalytics::GameAnalytics>(ga);
@@ -63,7 +66,14 @@ protected:
         max = std::make_shared<applovin::FakeMaxSdk>(engine.dispatch());
         engine.setService<gma::MobileAds>(admob);
         engine.setService<applovin::MaxSdk>(max);
-        scene = &engine.scenes().createActiveScene("2 - Main Menu");
+        std::vector<eng::SceneEntry> list{{"Boot", [](eng::Scene&) {}},
+                                          {"2 - Main Menu", [this](eng::Scene& s) { buildMenu(s); }}};
+        for (int i = 0; i < 12; ++i)
+            list.push_back({"Scene " + std::to_string(kFirstScene + i),
+                            [](eng::Scene& s) { s.createObject("LevelMarker"); }});
+        engine.scenes().setBuildList(std::move(list));
+        engine.scenes().loadScene(0);
+        step();
     }
     ~MenuFixture() override { eng::StaticLifetimes::resetAll(); }
 
@@ -73,45 +83,180 @@ protected:
         return config;
     }
 
+    // ---- stepping and hands ----
+
     void step() { engine.advance(kFrame); }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) step();
+    void runFor(double seconds) {
+        for (int i = 0; i < int(seconds / kFrame + 0.5); ++i) step();
     }
-    void runFor(double seconds) { steps(static_cast<int>(seconds / kFrame + 0.5)); }
+    void press(eng::ui::Button& button) {
+        button.onClick.invoke();
+        step();
+    }
+    static bool shown(const eng::Handle<eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
+    static bool shown(const eng::SceneObject& o) { return o.activeInHierarchy(); }
+    std::string activeName() { return engine.scenes().activeScene()->name(); }
 
-    // A press as the player makes it: nothing happens on a button that is not pressable.
-    static void press(eng::ui::Button& button) {
-        if (button.interactable) button.onClick.invoke();
+    // ---- the menu ----
+
+    void openMenu() {
+        engine.scenes().loadScene("2 - Main Menu");
+        step();
+        step();
     }
 
-    // A started handler with both networks initialised and a rewarded ad ready.
+    void buildMenu(eng::Scene& s) {
+        const eng::ui::UiTheme theme;
+        eng::ui::Canvas& canvas = eng::ui::makeCanvas(s, "Canvas");
+        eng::SceneObject& root = canvas.object();
+        menu = &root.addComponent<MainMenu>();
+        auto panel = [&](const std::string& name) -> eng::SceneObject& {
+            eng::SceneObject& p = eng::ui::makeStretched(root, name).object();
+            p.setActive(false);
+            return p;
+        };
+        menu->MainMenuPanel = &panel("MainMenuPanel");
+        menu->LevelPanel = &panel("LevelPanel");
+        menu->PlaneSelection = &panel("PlaneSelection");
+        menu->SettingPanel = &panel("SettingPanel");
+        menu->FakePanel = &panel("FakePanel");
+        menu->GetMoreCoinPanel = &panel("GetMoreCoinPanel");
+        menu->CongratulationPanel = &panel("CongratulationPanel");
+        auto button = [&](eng::SceneObject& parent, const std::string& name) -> eng::ui::Button& {
+            return eng::ui::makeButton(parent, name, name, theme, {0.5f, 0.5f}, {0, 0}, {200, 100});
+        };
+        menu->PlaneSelectionButton = &button(*menu->MainMenuPanel, "Garage");
+        menu->SettingsPanelButton = &button(*menu->MainMenuPanel, "Settings");
+        menu->MainMenuButtons = {&button(*menu->SettingPanel, "Close")};
+        menu->PlusCoins = {&button(*menu->MainMenuPanel, "PlusCoins"), &button(*menu->LevelPanel, "PlusCoins")};
+        menu->MoreCoinButton = &button(*menu->GetMoreCoinPanel, "Watch");
+        for (eng::SceneObject* p : {menu->MainMenuPanel.get(), menu->LevelPanel.get(), menu->PlaneSelection.get()})
+            menu->TotalCoins->emplace_back(&eng::ui::makeLabel(*p, "Coins", "", theme, {1, 1}, {0, 0}, {200, 60}, 30));
+        menu->TotalNOs->emplace_back(
+            &eng::ui::makeLabel(*menu->MainMenuPanel, "Nitros", "", theme, {1, 1}, {0, -60}, {200, 60}, 30));
+        buildLevelSelection(*menu->LevelPanel, theme);
+        buildGarage(*menu->PlaneSelection, theme);
+    }
+
+    void buildLevelSelection(eng::SceneObject& panel, const eng::ui::UiTheme& theme) {
+        levels = &panel.addComponent<LevelSelection>();
+        eng::ui::ScrollView& scroll = eng::ui::makeHorizontalScrollView(panel, "Scroll", theme, {0.5f, 0.5f}, {0, 0},
+                                                                        {1200, 300}, 300.0f * float(levelCount));
+        meta::Mode mode;
+        mode.Name = "Career";
+        mode.Parent = &scroll.content->object();
+        mode.scroll = &scroll;
+        for (int i = 0; i < levelCount; ++i) {
+            eng::ui::Button& b = eng::ui::makeButton(scroll.content->object(), "Level" + std::to_string(i), "", theme,
+                                                     {0, 0.5f}, {20.0f + 300.0f * float(i), 0}, {260, 260});
+            eng::SceneObject& o = b.object();
+            Level& level = o.addComponent<Level>();
+            o.addComponent<eng::Animator>();
+            level.LevelButton = &b;
+            level.LevelNoText = &eng::ui::makeLabel(o, "Number", "", theme, {0.5f, 1}, {0, 0}, {200, 60}, 30);
+            level.Locked = &eng::ui::makeStretched(o, "Locked").object();
+            level.CurrentLevelActiveObject = &eng::ui::makeStretched(o, "Current").object();
+            level.RewardedButton = &eng::ui::makeButton(o, "Reward", "Unlock", theme, {0.5f, 0}, {0, 0}, {200, 60});
+            for (int j = 0; j < 3; ++j) {
+                eng::ui::RectLayout& star = eng::ui::makeElement(o, "Star" + std::to_string(j), {0.5f, 0.5f},
+                                                                 {-60.0f + 60.0f * float(j), 0}, {50, 50});
+                level.Stars.emplace_back(&star.object().addComponent<eng::ui::Image>());
+            }
+            levels->Levels.push_back({kFirstScene + i, i % 3});
+        }
+        levels->Modes.push_back(mode);
+        levels->BackButton = &eng::ui::makeButton(panel, "Back", "Back", theme, {0, 1}, {0, 0}, {200, 100});
+    }
+
+    void buildGarage(eng::SceneObject& panel, const eng::ui::UiTheme& theme) {
+        garage = &panel.addComponent<PlayerSelection>();
+        auto button = [&](const std::string& name) {
+            return &eng::ui::makeButton(panel, name, name, theme, {0.5f, 0}, {0, 0}, {200, 100});
+        };
+        garage->next = button("Next");
+        garage->prev = button("Prev");
+        garage->buy = button("Buy");
+        garage->select = button("Select");
+        garage->Back = button("Back");
+        garage->PriceObject = &eng::ui::makeStretched(panel, "PriceObject").object();
+        garage->price = &eng::ui::makeLabel(*garage->PriceObject, "Price", "", theme, {0.5f, 0.5f}, {0, 0}, {200, 60}, 30);
+        eng::SceneObject& notEnough = eng::ui::makeStretched(panel, "NotEnoughCoins").object();
+        notEnough.setActive(false);
+        garage->NotEnoughCoinPanel = &notEnough;
+        garage->AdsCounterButton = button("AdsCounter");
+        garage->AdsCounterText = &eng::ui::makeLabel(panel, "AdsCount", "", theme, {0.5f, 0}, {0, 0}, {200, 60}, 30);
+        garage->PlanePaintText = &eng::ui::makeLabel(panel, "Paint", "", theme, {0.5f, 0}, {0, 0}, {200, 60}, 30);
+        garage->specifiction.Name = &eng::ui::makeLabel(panel, "Name", "", theme, {0.5f, 1}, {0, 0}, {200, 60}, 30);
+        garage->specifiction.TopSpeed = &eng::ui::makeSlider(panel, "TopSpeed", theme, {0, 1}, {0, 0}, {200, 30});
+        garage->specifiction.Acceleration = &eng::ui::makeSlider(panel, "Acceleration", theme, {0, 1}, {0, 0}, {200, 30});
+        garage->specifiction.Handling = &eng::ui::makeSlider(panel, "Handling", theme, {0, 1}, {0, 0}, {200, 30});
+        for (std::size_t p = 0; p < planes.size(); ++p) {
+            Car car;
+            car.Name = "Plane " + std::to_string(p);
+            car.carObject = &panel.createChild("Model" + std::to_string(p));
+            car.price = planes[p].price;
+            car.AdsCountToUnlock = planes[p].ads;
+            car.TopSpeed = 0.1f * float(p + 1);
+            car.Acceleration = 0.5f;
+            car.Handling = 0.25f;
+            car.PlaneMaterial = {eng::Material::make({1, 1, 1, 1}), eng::Material::make({1, 1, 1, 1})};
+            garage->cars.push_back(std::move(car));
+        }
+    }
+
+    // ---- ads ----
+
+    static services::AdsSettings adSettings() {
+        services::AdsSettings s;
+        s.AppLovinSdkKey = std::string(86, 'k');
+        s.AppLovinOpenAppID = "00000000000000b0";
+        s.AppLovinInterstitialID = "00000000000000b1";
+        s.AppLovinRewardedID = "00000000000000b2";
+        s.AppLovinBannerID = "00000000000000b3";
+        s.AppLovinMRECID = "00000000000000b4";
+        s.AdmobOpenAppID = "ca-app-pub-2222222222222222/0000000000";
+        s.AdmobInterstitialID = "ca-app-pub-2222222222222222/0000000001";
+        s.AdmobRewardedID = "ca-app-pub-2222222222222222/0000000002";
+        s.AdmobBannerID = "ca-app-pub-2222222222222222/0000000003";
+        s.AdmobBannerID_Right = "ca-app-pub-2222222222222222/0000000004";
+        s.AdmobMRECID = "ca-app-pub-2222222222222222/0000000005";
+        return s;
+    }
+    // A handler past its launch sequence, kept across scene loads.
     void startAds() {
-        auto& handler = scene->createObject("AdsHandler").addComponent<services::AdsHandler>();
+        auto& handler = engine.scenes().activeScene()->createObject("AdsHandler").addComponent<services::AdsHandler>();
         handler.applySettings(adSettings());
         step();
         runFor(2.05);
         admob->completeInitialization();
         max->completeInitialization();
         step();
+    }
+    // A rewarded ad is loaded, requested by `request`, and watched (pays) or closed early.
+    void watchRewarded(const std::function<void()>& request, bool watched = true) {
+        // Past the handler's pause between two payouts and its reload a frame
+        // after an earlier ad closed.
+        runFor(0.2);
         ASSERT_TRUE(admob->fillLoad(adSettings().AdmobRewardedID));
         step();
-    }
-    // The rewarded ad on screen is watched to the end (pays) or closed early.
-    void endRewarded(bool watched) {
+        request();
+        step();
         ASSERT_TRUE(admob->showing());
         ASSERT_TRUE(watched ? admob->finishShow() : admob->closeShow());
         step();
     }
 
-    analytics::MemoryRecorder recorder;
-    eng::LogCapture log;
     eng::Engine engine;
-    std::shared_ptr<eng::FakeWallClock> wall;
-    std::shared_ptr<eng::PlatformServices> platform;
-    eng::AudioSystem* audio = nullptr;
+    eng::InputSystem* input = nullptr;
+    analytics::MemoryRecorder recorder;
     std::shared_ptr<gma::FakeMobileAds> admob;
     std::shared_ptr<applovin::FakeMaxSdk> max;
-    eng::Scene* scene = nullptr;
+
+    int levelCount = 10;
+    std::vector<PlaneSpec> planes{{0, 3}, {500, 3}, {1000, 3}, {1000, 3}, {2000, 3}, {3000, 3}};
+    MainMenu* menu = nullptr;
+    LevelSelection* levels = nullptr;
+    PlayerSelection* garage = nullptr;
 };
 
 }  // namespace meta::test

@@ -5,12 +5,12 @@
 #include "meta/AdjustHeader.h"
 #include "meta/MoreGames.h"
 #include "meta/RateUs.h"
-#include "tests/meta/MenuTestSupport.h"
+#include "tests/meta/ScreenTestSupport.h"
 
 namespace meta {
 namespace {
 
-class SmallMenusTest : public test::MenuFixture {
+class SmallMenusTest : public test::ScreenFixture {
 protected:
     RateUs& makeRateUs() {
         auto& r = scene->createObject("RateUs").addComponent<RateUs>();

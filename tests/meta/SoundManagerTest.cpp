@@ -8,7 +8,7 @@
 #include "meta/Prefs.h"
 #include "meta/SoundManager.h"
 #include "meta/SoundManagerPrefs.h"
-#include "tests/meta/MenuTestSupport.h"
+#include "tests/meta/ScreenTestSupport.h"
 
 namespace meta {
 namespace {
@@ -18,7 +18,7 @@ eng::ClipRef clip(const std::string& name, float seconds) {
         eng::AudioClip::silent(name, 1, std::size_t(seconds * float(eng::AudioClip::kSampleRate))));
 }
 
-class SoundManagerTest : public test::MenuFixture {
+class SoundManagerTest : public test::ScreenFixture {
 protected:
     SoundManager& make(const std::string& name = "Sound") {
         eng::SceneObject& o = scene->createObject(name);

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "flight/NosScript.h"
 #include "meta/GameCurrency.h"
+#include "meta/MainMenu.h"
 #include "play/AirPlaneDamage.h"
 #include "tests/play/LoaderTestSupport.h"
 
@@ -140,6 +141,7 @@ TEST_P(LeaveTest, OnlyTheMenuWithoutLevelSelectionKeepsAPlaneOnTrial) {
     EXPECT_EQ(activeName(), c.scene);
     EXPECT_EQ(levelBuilds, std::string(c.scene) == "Scene 1" ? 2 : 1);
     EXPECT_EQ(meta::GameCurrency::TryPlane, c.trialKept);
+    EXPECT_EQ(meta::MainMenu::FirstOpenLevelSelection, std::string(c.name) == "MenuToLevelSelection");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,7 +19,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/ui/Slider.h"
 #include "play/GameInitializer.h"
-#include "play/SceneLoader.h"
+#include "shared/SceneLoader.h"
 #include "services/ads/AdsCalling.h"
 #include "services/ads/AdsHandler.h"
 #include "services/ads/AdsSettings.h"

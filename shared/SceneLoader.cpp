@@ -1,4 +1,4 @@
-#include "play/SceneLoader.h"
+#include "shared/SceneLoader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +10,16 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "play/Activation.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/AdsCalling.h"
 
 namespace play {
 
 namespace {
+
+void setActive(const eng::Handle<eng::SceneObject>& object, bool active) {
+    if (eng::SceneObject* o = object.get()) o->setActive(active);
+}
 
 constexpr float kHeldProgress = 0.9f;
 constexpr float kFirstWait = 0.1f;

@@ -1,6 +1,7 @@
 #pragma once
-// The persistent scene loader. Every scene change but the direct reload of
-// the Restart button goes through it: it shows its loading panel, loads the
+// The persistent scene loader. It sits below play/ and meta/ because level
+// selection (meta) loads the level scenes through it as the HUD (play) does.
+// Every scene change but the direct reload of the Restart button goes through it: it shows its loading panel, loads the
 // scene with activation held back while its bar and percentage follow the
 // progress, shows "100 %" for 4 s of real time once the load waits at 90 %,
 // then asks for an interstitial (except on the app's first load, which only

@@ -1,0 +1,117 @@
+#pragma once
+// A small world for the menu screens: an engine on a fake clock and a
+// fake wall clock, a silent audio system, platform services that only record
+// links, GameAnalytics writing to a recorder, and both ad networks as their
+// scriptable fakes with a started AdsHandler, so a rewarded ad can be
+// watched to the end or closed early. Game statics start over around a case.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Lifetime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/WallClock.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/ui/Button.h"
+#include "services/ads/AdsHandler.h"
+#include "services/ads/AdsSettings.h"
+#include "services/ads/sdk/applovin/FakeMaxSdk.h"
+#include "services/ads/sdk/gma/FakeMobileAds.h"
+#include "services/analytics/sdk/MemoryRecorder.h"
+#include "services/analytics/sdk/gameanalytics/DesktopGameAnalytics.h"
+
+namespace meta::test {
+
+inline services::AdsSettings screenAdSettings() {
+    services::AdsSettings s;
+    s.AppLovinSdkKey = std::string(86, 'k');
+    s.AppLovinOpenAppID = "00000000000000c0";
+    s.AppLovinInterstitialID = "00000000000000c1";
+    s.AppLovinRewardedID = "00000000000000c2";
+    s.AppLovinBannerID = "00000000000000c3";
+    s.AppLovinMRECID = "00000000000000c4";
+    s.AdmobOpenAppID = "ca-app-pub-3333333333333333/0000000000";
+    s.AdmobInterstitialID = "ca-app-pub-3333333333333333/0000000001";
+    s.AdmobRewardedID = "ca-app-pub-3333333333333333/0000000002";
+    s.AdmobBannerID = "ca-app-pub-3333333333333333/0000000003";
+    s.AdmobBannerID_Right = "ca-app-pub-3333333333333333/0000000004";
+    s.AdmobMRECID = "ca-app-pub-3333333333333333/0000000005";
+    return s;
+}
+
+class ScreenFixture : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 0.02;
+
+    ScreenFixture() : engine(makeConfig()) {
+        eng::StaticLifetimes::resetAll();
+        eng::Log::setConsoleEnabled(false);
+        wall = std::make_shared<eng::FakeWallClock>();
+        engine.setService<eng::WallClock>(wall);
+        platform = std::make_shared<eng::PlatformServices>();
+        engine.setService<eng::PlatformServices>(platform);
+        audio = &engine.addSystem<eng::AudioSystem>(engine, eng::AudioSystem::Backend::Null);
+        auto ga = std::make_shared<gameanalytics::DesktopGameAnalytics>(recorder, [] { return 0.0; });
+        ga->Initialize();
+        engine.setService<gameanalytics::GameAnalytics>(ga);
+        admob = std::make_shared<gma::FakeMobileAds>(engine.dispatch());
+        max = std::make_shared<applovin::FakeMaxSdk>(engine.dispatch());
+        engine.setService<gma::MobileAds>(admob);
+        engine.setService<applovin::MaxSdk>(max);
+        scene = &engine.scenes().createActiveScene("2 - Main Menu");
+    }
+    ~ScreenFixture() override { eng::StaticLifetimes::resetAll(); }
+
+    static eng::EngineConfig makeConfig() {
+        eng::EngineConfig config;
+        config.clock = std::make_unique<eng::FakeClock>();
+        return config;
+    }
+
+    void step() { engine.advance(kFrame); }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) step();
+    }
+    void runFor(double seconds) { steps(static_cast<int>(seconds / kFrame + 0.5)); }
+
+    // A press as the player makes it: nothing happens on a button that is not pressable.
+    static void press(eng::ui::Button& button) {
+        if (button.interactable) button.onClick.invoke();
+    }
+
+    // A started handler with both networks initialised and a rewarded ad ready.
+    void startAds() {
+        auto& handler = scene->createObject("AdsHandler").addComponent<services::AdsHandler>();
+        handler.applySettings(screenAdSettings());
+        step();
+        runFor(2.05);
+        admob->completeInitialization();
+        max->completeInitialization();
+        step();
+        ASSERT_TRUE(admob->fillLoad(screenAdSettings().AdmobRewardedID));
+        step();
+    }
+    // The rewarded ad on screen is watched to the end (pays) or closed early.
+    void endRewarded(bool watched) {
+        ASSERT_TRUE(admob->showing());
+        ASSERT_TRUE(watched ? admob->finishShow() : admob->closeShow());
+        step();
+    }
+
+    analytics::MemoryRecorder recorder;
+    eng::LogCapture log;
+    eng::Engine engine;
+    std::shared_ptr<eng::FakeWallClock> wall;
+    std::shared_ptr<eng::PlatformServices> platform;
+    eng::AudioSystem* audio = nullptr;
+    std::shared_ptr<gma::FakeMobileAds> admob;
+    std::shared_ptr<applovin::FakeMaxSdk> max;
+    eng::Scene* scene = nullptr;
+};
+
+}  // namespace meta::test
