@@ -109,6 +109,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--content-dir", o.contentDir, "Folder of the game's data files (default: the content folder beside the program)");
     cli.add_option("--level", o.level, "Level of the gameplay scene to play (its index in the scene's level list)")->check(CLI::Range(0, 1000));
     cli.add_flag("--list-scenes", o.listScenes, "Print the scenes of the build list (index, name) and exit");
+    cli.add_flag("--gles", o.gles, "Windowed: draw on an OpenGL ES 3.0 context (the phone's graphics path) instead of OpenGL 3.3");
     cli.add_option("--screenshot", o.screenshot, "Windowed: save a PNG screenshot to FILE after --screenshot-frame frames");
     cli.add_option("--screenshot-frame", intHelp("--screenshot-frame").text,
                    "Frame after which --screenshot is taken" + range(intHelp("--screenshot-frame")))->type_name("INT");

@@ -26,6 +26,7 @@ struct Options {
     double maxLatency = 1.0, maxFill = 0.9;
     double adDuration = 5.0;
     std::string autoplayStrategy = "race";  // "race" or "wait-for-ai"
+    bool gles = false;  // windowed: draw on an OpenGL ES 3.0 context (the phone's graphics path)
 };
 
 struct ParseResult {

@@ -53,7 +53,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
 bool GameApp::setUpSystems() {
     if (!options_.headless) {
         std::string error;
-        if (!WindowedRunner::attach(*engine_, error)) {
+        if (!WindowedRunner::attach(*engine_, error, options_.gles)) {
             std::cerr << "skyrace: cannot open the game window (" << error << ")\n"
                       << "skyrace: run with --headless (or --autoplay) to play without a display\n";
             return false;
@@ -62,7 +62,10 @@ bool GameApp::setUpSystems() {
     addCoreSystems(*engine_);
     // Outside services: the desktop SDKs in the engine's services slot, the
     // ad networks' per-frame update and the ad overlay (app/OutsideServices.h).
-    OutsideServices::install(*engine_, OutsideServices::settingsFrom(options_, resolveDataDir(options_)));
+    OutsideServices::Settings services = OutsideServices::settingsFrom(options_, resolveDataDir(options_));
+    // The ad settings travel with the rest of the data, wherever that was found.
+    if (const auto* folder = engine_->system<eng::DataFolder>()) services.adsSettingsFile = folder->root() / "services" / "ads.json";
+    OutsideServices::install(*engine_, services);
     return true;
 }
 

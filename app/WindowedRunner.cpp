@@ -12,8 +12,10 @@
 
 namespace app {
 
-bool WindowedRunner::attach(eng::Engine& engine, std::string& error) {
-    std::optional<eng::Window> window = eng::Window::open(engine, {}, &error);
+bool WindowedRunner::attach(eng::Engine& engine, std::string& error, bool gles) {
+    eng::WindowConfig config;
+    config.gles = gles;
+    std::optional<eng::Window> window = eng::Window::open(engine, config, &error);
     if (!window) return false;
     eng::Window& w = engine.addSystem<eng::Window>(std::move(*window));
     std::optional<eng::Renderer> renderer = eng::Renderer::create(engine, w, &error);

@@ -21,9 +21,10 @@ public:
     };
 
     // Opens the window and the renderer and adds them to the engine (before
-    // any other system, so that SDL events are read first). False, with the
-    // reason in `error`, when there is no display or no OpenGL 3.3.
-    static bool attach(eng::Engine& engine, std::string& error);
+    // any other system, so that SDL events are read first), on an OpenGL ES
+    // 3.0 context with `gles`. False, with the reason in `error`, when there
+    // is no display or no OpenGL 3.3 (ES 3.0).
+    static bool attach(eng::Engine& engine, std::string& error, bool gles = false);
 
     WindowedRunner(eng::Engine& engine, Settings settings) : engine_(engine), settings_(std::move(settings)) {}
     int run();

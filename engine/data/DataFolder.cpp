@@ -1,6 +1,7 @@
 #include "engine/data/DataFolder.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 
@@ -10,7 +11,10 @@ std::optional<std::filesystem::path> DataFolder::locate(const std::string& overr
                                                         std::string& error) {
     std::error_code ec;
     if (!overrideDir.empty()) {
-        if (std::filesystem::is_directory(overrideDir, ec)) return std::filesystem::path(overrideDir);
+        if (std::filesystem::is_directory(overrideDir, ec)) {
+            Log::debug("DATA: reading the content from {}", overrideDir);
+            return std::filesystem::path(overrideDir);
+        }
         error = "the content folder '" + overrideDir + "' given with --content-dir does not exist";
         return std::nullopt;
     }
@@ -18,13 +22,17 @@ std::optional<std::filesystem::path> DataFolder::locate(const std::string& overr
     if (!executable.empty()) {
         const std::filesystem::path dir = executable.parent_path();
         candidates.push_back(dir / "content");
+        candidates.push_back(dir / kInstalledRelative);
         candidates.push_back(dir / ".." / "content" / "data");
     }
     candidates.push_back(sourceFolder());
     std::string tried;
     for (const auto& c : candidates) {
-        if (std::filesystem::is_directory(c, ec) && std::filesystem::exists(c / "build-list.json", ec))
-            return std::filesystem::weakly_canonical(c, ec);
+        if (std::filesystem::is_directory(c, ec) && std::filesystem::exists(c / "build-list.json", ec)) {
+            std::filesystem::path found = std::filesystem::weakly_canonical(c, ec);
+            Log::debug("DATA: reading the content from {}", found.string());
+            return found;
+        }
         tried += (tried.empty() ? "" : ", ") + c.string();
     }
     error = "no content folder found (looked in " + tried + "); give one with --content-dir DIR";

@@ -2,9 +2,11 @@
 // The content folder the game reads its data files from, as an engine
 // system so that any component can reach it (engine.system<DataFolder>()).
 // Where it is: the --content-dir option when given; else a folder "content"
-// beside the executable (an installed game), "../content/data" from it (a
-// build tree, where the content module links it) or, last, the source tree
-// the program was built from. A folder that does not exist is refused.
+// beside the executable, "../share/games/skyrace/content" from it (the
+// installed layout: games/skyrace and share/games/skyrace/content under one
+// prefix, wherever that prefix is), "../content/data" from it (a build tree,
+// where the content module links it) or, last, the source tree the program
+// was built from. A folder that does not exist is refused.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +23,9 @@ public:
     explicit DataFolder(std::filesystem::path root) : root_(std::move(root)) {}
 
     // The folder to use, or an empty result with `error` saying where it looked.
+    // The installed data folder relative to the installed program's folder.
+    static constexpr const char* kInstalledRelative = "../share/games/skyrace/content";
+
     static std::optional<std::filesystem::path> locate(const std::string& overrideDir, const std::filesystem::path& executable,
                                                        std::string& error);
     // The folder of the source tree this program was built from.

@@ -199,8 +199,8 @@ struct Renderer::Impl {
 bool Renderer::Impl::init(std::string* error) {
     auto build = [&](const ShaderBodies& bodies, GlProgram& out, const char* name) {
         std::string why;
-        out = GlProgram::build(gl, shaderSource(GlslDialect::Desktop330, bodies.vertex),
-                               shaderSource(GlslDialect::Desktop330, bodies.fragment), &why);
+        out = GlProgram::build(gl, shaderSource(context->dialect(), bodies.vertex),
+                               shaderSource(context->dialect(), bodies.fragment), &why);
         if (!out) {
             const std::string message = std::string("the ") + name + " shader does not build: " + why;
             Log::error("RENDER: {}", message);

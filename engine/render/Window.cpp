@@ -40,9 +40,14 @@ struct Created {
 Created tryCreate(const WindowConfig& config, int samples, std::string& why) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    if (config.gles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -64,7 +69,8 @@ Created tryCreate(const WindowConfig& config, int samples, std::string& why) {
     }
     c.context = SDL_GL_CreateContext(c.window);
     if (!c.context) {
-        why = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        why = std::string(config.gles ? "cannot create an OpenGL ES 3.0 context: " : "cannot create an OpenGL 3.3 core context: ") +
+              SDL_GetError();
         SDL_DestroyWindow(c.window);
         return {};
     }
@@ -110,9 +116,14 @@ std::optional<Window> Window::open(Engine& engine, const WindowConfig& config, s
     GLint major = 0, minor = 0;
     gl.GetIntegerv(GL_MAJOR_VERSION, &major);
     gl.GetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major < 3 || (major == 3 && minor < 3)) {
+    // An ES context says so at the start of its version string; a driver that
+    // hands out a desktop context for an ES request must not pass for one.
+    const char* version = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
+    const bool isEs = version && std::strncmp(version, "OpenGL ES", 9) == 0;
+    if (config.gles != isEs || major < 3 || (!isEs && major == 3 && minor < 3)) {
         GlContext discard(created.window, created.context, gl);
-        fail(error, "OpenGL " + std::to_string(major) + "." + std::to_string(minor) + " found, 3.3 needed");
+        fail(error, std::string(isEs ? "OpenGL ES " : "OpenGL ") + std::to_string(major) + "." + std::to_string(minor) +
+                        " found, " + (config.gles ? "OpenGL ES 3.0" : "OpenGL 3.3") + " needed");
         return std::nullopt;
     }
 
@@ -120,10 +131,10 @@ std::optional<Window> Window::open(Engine& engine, const WindowConfig& config, s
     if (config.vsync) vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     else SDL_GL_SetSwapInterval(0);
 
-    auto context = std::make_shared<GlContext>(created.window, created.context, gl);
-    Log::debug("WINDOW: {}, OpenGL {}, SDL driver {}, {}, msaa {}",
-               reinterpret_cast<const char*>(gl.GetString(GL_RENDERER)),
-               reinterpret_cast<const char*>(gl.GetString(GL_VERSION)), driver ? driver : "?",
+    auto context = std::make_shared<GlContext>(created.window, created.context, gl,
+                                               isEs ? GlslDialect::Es300 : GlslDialect::Desktop330);
+    Log::debug("WINDOW: {}, {}{}, SDL driver {}, {}, msaa {}", reinterpret_cast<const char*>(gl.GetString(GL_RENDERER)),
+               isEs ? "" : "OpenGL ", version ? version : "?", driver ? driver : "?",
                vsync ? "vsync" : "no vsync", samples);
     return Window(engine, std::move(context), vsync, samples);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The game window: an SDL2 window with an OpenGL 3.3 core context,
-// resizable, high-DPI aware, with vsync and a full-screen toggle (F11 or
+// The game window: an SDL2 window with an OpenGL 3.3 core context (or, with
+// WindowConfig::gles, an OpenGL ES 3.0 context: the phone's graphics path,
+// through SDL and Mesa on a desktop), resizable, high-DPI aware, with vsync and a full-screen toggle (F11 or
 // setFullscreen). As an engine system its beginFrame() polls SDL's events:
 // it handles the window's own (resize and DPI changes keep engine.screen()
 // in drawable pixels with dpiScale = drawable / window size; close and quit
@@ -13,7 +14,7 @@
 // game's own pause is the game's business.
 //
 // Opening fails with a message instead of crashing (no video device, no
-// display, no GL 3.3 context); the app can then run headless. Without a
+// display, no GL 3.3 / ES 3.0 context); the app can then run headless. Without a
 // display SDL may fall back to its offscreen driver; requireDisplay (the
 // default) refuses that. The SDL window and GL context are shared with the
 // renderer (GlContext), so they outlive both whatever the teardown order.
@@ -27,6 +28,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/render/GlApi.h"
+#include "engine/render/Shaders.h"
 
 namespace eng {
 
@@ -42,24 +44,30 @@ struct WindowConfig {
     bool vsync = true;
     int msaaSamples = 4;  // 0: none; falls back to none when unavailable
     bool requireDisplay = true;
+    bool gles = false;  // an OpenGL ES 3.0 context instead of desktop OpenGL 3.3 core
 };
 
 // The SDL window and its GL context, with the context's function table.
 class GlContext {
 public:
-    GlContext(SDL_Window* window, SDL_GLContext context, GlApi gl) : window_(window), context_(context), gl_(gl) {}
+    GlContext(SDL_Window* window, SDL_GLContext context, GlApi gl, GlslDialect dialect = GlslDialect::Desktop330)
+        : window_(window), context_(context), gl_(gl), dialect_(dialect) {}
     ~GlContext();
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
 
     SDL_Window* window() const { return window_; }
     const GlApi& gl() const { return gl_; }
+    // The shading language the context takes: GLSL ES 3.00 on an ES context.
+    GlslDialect dialect() const { return dialect_; }
+    bool es() const { return dialect_ == GlslDialect::Es300; }
     void swap() const { SDL_GL_SwapWindow(window_); }
 
 private:
     SDL_Window* window_;
     SDL_GLContext context_;
     GlApi gl_;
+    GlslDialect dialect_;
 };
 
 class Window : public EngineSystem {
@@ -96,6 +104,7 @@ public:
     int windowHeight() const;
     const char* videoDriver() const { return SDL_GetCurrentVideoDriver(); }
     int msaaSamples() const { return msaaSamples_; }
+    bool es() const { return context_->es(); }
 
     const std::shared_ptr<GlContext>& context() const { return context_; }
     SDL_Window* sdlWindow() const { return context_->window(); }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/data/DataFolder.h"
 #include "tests/support/TempDir.h"
@@ -106,10 +107,49 @@ TEST(DataFolderTest, LoadsFilesByTheirRelativeNameAndRefusesAMissingFolder) {
     EXPECT_NE(error.find("--content-dir"), std::string::npos);
     EXPECT_EQ(DataFolder::locate(dir.path().string(), {}, error), dir.path());
 
-    // Without the option: the "content" folder beside the program comes first.
-    std::filesystem::create_directories(dir.path() / "bin" / "content");
-    std::ofstream(dir.path() / "bin" / "content" / "build-list.json") << "{}";
-    EXPECT_EQ(DataFolder::locate("", dir.path() / "bin" / "skyrace", error), std::filesystem::canonical(dir.path() / "bin" / "content"));
+}
+
+// Without the option the folder is found from the program's own path: each
+// layout is made in a fresh folder, holding only the folders listed.
+TEST(DataFolderTest, FindsTheContentFromWhereTheProgramIs) {
+    struct Layout {
+        const char* label;
+        const char* program;
+        std::vector<const char*> folders;  // each gets a build-list.json unless it ends in '!'
+        const char* expected;              // nullptr: none of them (the source tree's folder)
+    };
+    const Layout layouts[] = {
+        {"installed under a prefix", "usr/games/skyrace", {"usr/share/games/skyrace/content"},
+         "usr/share/games/skyrace/content"},
+        {"unpacked anywhere", "tmp/root/usr/games/skyrace", {"tmp/root/usr/share/games/skyrace/content"},
+         "tmp/root/usr/share/games/skyrace/content"},
+        {"a build tree", "build/app/skyrace", {"build/content/data"}, "build/content/data"},
+        {"beside the program wins", "usr/games/skyrace", {"usr/games/content", "usr/share/games/skyrace/content"},
+         "usr/games/content"},
+        {"installed wins over a build tree", "x/games/skyrace", {"x/share/games/skyrace/content", "x/content/data"},
+         "x/share/games/skyrace/content"},
+        {"a folder without the build list is passed over", "usr/games/skyrace",
+         {"usr/share/games/skyrace/content!", "usr/content/data"}, "usr/content/data"},
+        {"nothing beside the program", "opt/games/skyrace", {}, nullptr},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.label);
+        testsupport::TempDir dir;
+        std::filesystem::create_directories((dir.path() / l.program).parent_path());
+        std::ofstream(dir.path() / l.program) << "#!/bin/sh\n";
+        for (std::string folder : l.folders) {
+            const bool empty = folder.back() == '!';
+            if (empty) folder.pop_back();
+            std::filesystem::create_directories(dir.path() / folder);
+            if (!empty) std::ofstream(dir.path() / folder / "build-list.json") << "{}";
+        }
+        std::string error;
+        const auto found = DataFolder::locate("", dir.path() / l.program, error);
+        ASSERT_TRUE(found) << error;
+        const std::filesystem::path expected =
+            l.expected ? std::filesystem::canonical(dir.path() / l.expected) : std::filesystem::canonical(DataFolder::sourceFolder());
+        EXPECT_EQ(*found, expected);
+    }
 }
 
 }  // namespace
