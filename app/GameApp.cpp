@@ -62,10 +62,7 @@ bool GameApp::setUpSystems() {
     addCoreSystems(*engine_);
     // Outside services: the desktop SDKs in the engine's services slot, the
     // ad networks' per-frame update and the ad overlay (app/OutsideServices.h).
-    OutsideServices::Settings services = OutsideServices::settingsFrom(options_, resolveDataDir(options_));
-    // The ad settings travel with the rest of the data, wherever that was found.
-    if (const auto* folder = engine_->system<eng::DataFolder>()) services.adsSettingsFile = folder->root() / "services" / "ads.json";
-    OutsideServices::install(*engine_, services);
+    OutsideServices::install(*engine_, OutsideServices::settingsFrom(options_, resolveDataDir(options_)));
     return true;
 }
 
