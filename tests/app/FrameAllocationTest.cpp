@@ -9,11 +9,12 @@
 // Its own program, so that the counting replacement touches no other test.
 //
 // Not yet zero: a handful remain in steady flight, none of them per frame:
-// the ads handler's banner re-call routine (the banner's key and label
-// strings in the desktop SDKs), a delayed call's own body, and the first
-// growth of a queue when a HUD motion switches an object on. kStillAllocating
-// bounds them (10 measured in 596 steady frames) so that any per-frame
-// allocation (hundreds) fails the test; lower it as they go, down to zero.
+// the ads handler's banner re-call routine every few seconds (its debug
+// lines built as std::string, the AppLovin view key copied for the lookup)
+// and the first growth of a queue when a HUD motion switches an object on.
+// kStillAllocating bounds them (7 measured in 596 steady frames) so that any
+// per-frame allocation (hundreds) fails the test; lower it as they go, down
+// to zero.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -60,7 +61,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace app {
 namespace {
 
-constexpr long kStillAllocating = 10;
+constexpr long kStillAllocating = 7;
 
 TEST(FrameAllocationTest, TheCounterSeesAllocations) {
     const long before = g_allocations.load();
