@@ -85,12 +85,34 @@ AdOverlay::~AdOverlay() {
 }
 
 void AdOverlay::lateFrame() {
-    rebuild();
     if (!overlayRegistered_)
         if (eng::Renderer* renderer = engine_.system<eng::Renderer>()) {
             renderer->addOverlay(&list_, kOverlayOrder);
             overlayRegistered_ = true;
         }
+    if (overlayRegistered_)
+        rebuild();
+    else
+        followFullScreen();
+}
+
+void AdOverlay::followFullScreen() {
+    stale_ = true;
+    topmost_ = nullptr;
+    layout_ = AdPanelLayout::on(engine_.screen());
+    for (adsdk::AdDisplay* network : networks_)
+        if (network->fullScreenView()) topmost_ = network;
+    syncCatcher();
+}
+
+const eng::DrawList2D& AdOverlay::drawList() const {
+    if (stale_) const_cast<AdOverlay*>(this)->rebuild();
+    return list_;
+}
+
+const std::vector<AdOverlay::Label>& AdOverlay::labels() const {
+    if (stale_) const_cast<AdOverlay*>(this)->rebuild();
+    return labels_;
 }
 
 std::optional<eng::Rect> AdOverlay::closeButton() const {
@@ -104,6 +126,7 @@ bool AdOverlay::press(Vec2 at) {
 }
 
 void AdOverlay::rebuild() {
+    stale_ = false;
     list_.clear();
     labels_.clear();
     topmost_ = nullptr;

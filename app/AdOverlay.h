@@ -81,8 +81,10 @@ public:
     // (lateFrame does this every frame).
     void rebuild();
 
-    const eng::DrawList2D& drawList() const { return list_; }
-    const std::vector<Label>& labels() const { return labels_; }
+    // Without a renderer nothing draws the list, so lateFrame only follows
+    // the full-screen panel and these rebuild on demand.
+    const eng::DrawList2D& drawList() const;
+    const std::vector<Label>& labels() const;
     // Whether a full-screen panel was up at the last rebuild.
     bool fullScreenShowing() const { return topmost_ != nullptr; }
     // The close button of the panel on top, at the last rebuild.
@@ -102,6 +104,7 @@ private:
     void text(eng::ui::UiPainter& painter, const std::string& text, eng::Vec2 centre, float pixels, bool bold,
               eng::Color color, float outlinePixels = 0.0f, eng::Color outline = {});
     void syncCatcher();
+    void followFullScreen();
 
     eng::Engine& engine_;
     std::vector<adsdk::AdDisplay*> networks_;
@@ -111,6 +114,7 @@ private:
     eng::DrawList2D list_;
     std::vector<Label> labels_;
     std::vector<std::pair<adsdk::AdDisplay*, adsdk::AdPresentation>> shown_;  // reused every frame
+    bool stale_ = false;  // the list lags the networks (no renderer draws it)
     adsdk::AdDisplay* topmost_ = nullptr;  // the network whose panel is on top, at the last rebuild
     AdPanelLayout layout_;
     eng::Handle<eng::SceneObject> catcherObject_;

@@ -22,6 +22,7 @@ eng::Routine PlanePositionCheacker::collect() {
     if (const GameLevel* level = gm->CurrentGameLevel.get())
         for (const auto& point : level->CheckPoints) WayPoints.push_back(point);
     GetAllObjs = true;
+    PlayersDistance.reserve(1 + AIs.size());  // CheckDis refills it every two seconds
     invokeRepeating(&PlanePositionCheacker::CheckDis, 20.0f, 2.0f);
 }
 

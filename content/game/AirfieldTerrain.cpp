@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "content/game/ContentMath.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Noise.h"
 #include "engine/math/Scalar.h"
@@ -13,12 +15,17 @@
 #include "engine/render/HeightField.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 
 namespace content::game {
 
 namespace {
 
 using eng::Color;
+
+// Render meshes are CPU copies kept for the GPU: without a renderer (headless
+// runs) nothing would ever draw them, so only the colliders are built.
+bool drawn(const eng::Scene& scene) { return scene.engine().system<eng::Renderer>() != nullptr; }
 using eng::MeshFactory;
 using eng::Vec3;
 
@@ -68,9 +75,11 @@ void Airfield::buildTerrain(eng::Scene& scene) const {
     palette.variation = 0.08f;
     eng::SceneObject& terrain = scene.createObject("Terrain");
     terrain.placement().setPosition(t.origin);
-    auto material = eng::Material::make();
-    for (eng::Mesh& chunk : MeshFactory::terrainChunks(field, 16, palette))
-        terrain.createChild("Terrain Chunk").addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(std::move(chunk)), material);
+    if (drawn(scene)) {
+        auto material = eng::Material::make();
+        for (eng::Mesh& chunk : MeshFactory::terrainChunks(field, 16, palette))
+            terrain.createChild("Terrain Chunk").addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(std::move(chunk)), material);
+    }
     terrain.addComponent<eng::HeightFieldCollider>().setHeights(field.width, field.depth, field.cellSize, field.heights);
 
     auto water = std::make_shared<eng::Mesh>(MeshFactory::cylinder(t.lakeRadius * 1.12f, 0.1f, 48));
@@ -78,7 +87,7 @@ void Airfield::buildTerrain(eng::Scene& scene) const {
     eng::SceneObject& lake = scene.createObject("Lake");
     lake.placement().setPosition({t.lakeCentre.x, water_.level, t.lakeCentre.z});
     lake.placement().setLocalScale({1.25f, 1.0f, 1.0f});
-    lake.addComponent<eng::MeshRenderer>(water, waterMaterial);
+    if (drawn(scene)) lake.addComponent<eng::MeshRenderer>(water, waterMaterial);
 }
 
 namespace {
@@ -157,6 +166,8 @@ eng::Mesh buildingsMesh() {
 }  // namespace
 
 void Airfield::buildTrees(eng::Scene& scene) const {
+    eng::SceneObject& trees = scene.createObject("Trees");
+    if (!drawn(scene)) return;  // the trees have no colliders: nothing to build
     const eng::Mesh kinds[2] = {treeMesh(0), treeMesh(1)};
     std::map<int, eng::Mesh> groups;  // merged by 600-unit squares, so each square is culled as one
     int planted = 0;
@@ -174,7 +185,6 @@ void Airfield::buildTrees(eng::Scene& scene) const {
         ++planted;
     }
     auto material = eng::Material::make();
-    eng::SceneObject& trees = scene.createObject("Trees");
     for (auto& [key, mesh] : groups)
         trees.createChild("Tree Group").addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(std::move(mesh)), material);
 }
@@ -194,11 +204,13 @@ float Airfield::groundHeight(float x, float z) const {
 
 void Airfield::build(eng::Scene& scene) const {
     buildTerrain(scene);
-    auto material = eng::Material::make();
     eng::SceneObject& runway = scene.createObject("Runway");
-    runway.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(runwayMesh(runway_)), material);
     eng::SceneObject& buildings = scene.createObject("Airfield Buildings");
-    buildings.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(buildingsMesh()), material);
+    if (drawn(scene)) {
+        auto material = eng::Material::make();
+        runway.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(runwayMesh(runway_)), material);
+        buildings.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(buildingsMesh()), material);
+    }
     buildTrees(scene);
 }
 

@@ -88,10 +88,15 @@ void AudioSystem::applyMixer() {
 }
 
 void AudioSystem::dropFinished() {
-    std::vector<VoiceId> done;
-    for (const auto& [id, v] : voices_)
-        if (!backend_->isPlaying(id)) done.push_back(id);
-    for (VoiceId id : done) stop(id);
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        if (backend_->isPlaying(it->first)) {
+            ++it;
+            continue;
+        }
+        const VoiceId id = it->first;
+        it = voices_.erase(it);
+        backend_->stop(id);
+    }
 }
 
 void AudioSystem::beginFrame() {

@@ -106,7 +106,8 @@ void Engine::runFirstFrames() {
     // First frames may bring more components to life; those get theirs in
     // this pass too, so nothing new waits a whole step for its first frame.
     for (int round = 0; round < 64 && !firstFrameQueue_.empty(); ++round) {
-        std::vector<Handle<Component>> batch;
+        std::vector<Handle<Component>> batch = std::move(firstFrameBatch_);  // kept for its capacity
+        batch.clear();
         batch.swap(firstFrameQueue_);
         for (auto& h : batch) {
             Component* c = h.get();
@@ -116,6 +117,8 @@ void Engine::runFirstFrames() {
             c->started_ = true;
             c->onFirstFrame();
         }
+        batch.clear();
+        firstFrameBatch_ = std::move(batch);
     }
 }
 

@@ -135,6 +135,14 @@ public:
     void flushDestroyed();
 
 private:
+    friend class SceneObject;
+    // SceneObject::refreshTree's snapshots, one per nesting depth, kept for
+    // their capacity so that switching an object on or off allocates nothing.
+    struct TreeSnapshot {
+        std::vector<Handle<Component>> components;
+        std::vector<Handle<SceneObject>> children;
+    };
+
     struct ServiceEntry {
         std::type_index type;
         std::shared_ptr<void> object;
@@ -166,8 +174,11 @@ private:
     std::vector<Component*> live_;  // holes (nullptr) swept after each step
     bool liveHoles_ = false;
     std::vector<Handle<Component>> firstFrameQueue_;
+    std::vector<Handle<Component>> firstFrameBatch_;
     std::vector<Handle<SceneObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
+    std::vector<std::unique_ptr<TreeSnapshot>> treeSnapshots_;
+    std::size_t treeDepth_ = 0;
     double lastNow_ = 0.0;
     double startNow_ = 0.0;
     bool headless_ = true;

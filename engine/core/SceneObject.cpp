@@ -129,16 +129,26 @@ void SceneObject::setLiveRecursive() {
 }
 
 void SceneObject::refreshTree() {
-    // Callbacks may add, remove or re-parent while this runs: walk snapshots.
-    std::vector<Handle<Component>> components;
-    components.reserve(components_.size());
-    for (const auto& c : components_) components.emplace_back(c.get());
-    for (auto& h : components)
+    // Callbacks may add, remove or re-parent while this runs: walk snapshots,
+    // taken into the engine's reused buffers for this nesting depth.
+    Engine& e = *engine_;
+    if (e.treeDepth_ == e.treeSnapshots_.size()) e.treeSnapshots_.push_back(std::make_unique<Engine::TreeSnapshot>());
+    Engine::TreeSnapshot& snap = *e.treeSnapshots_[e.treeDepth_];
+    ++e.treeDepth_;
+    struct DepthGuard {
+        Engine& e;
+        Engine::TreeSnapshot& snap;
+        ~DepthGuard() {
+            snap.components.clear();
+            snap.children.clear();
+            --e.treeDepth_;
+        }
+    } guard{e, snap};
+    for (const auto& c : components_) snap.components.emplace_back(c.get());
+    for (auto& h : snap.components)
         if (Component* c = h.get(); c && c->object_ == this) c->refreshState();
-    std::vector<Handle<SceneObject>> children;
-    children.reserve(children_.size());
-    for (const auto& c : children_) children.emplace_back(c.get());
-    for (auto& h : children)
+    for (const auto& c : children_) snap.children.emplace_back(c.get());
+    for (auto& h : snap.children)
         if (SceneObject* c = h.get(); c && c->parent_ == this) c->refreshTree();
 }
 

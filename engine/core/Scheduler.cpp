@@ -100,7 +100,8 @@ void Scheduler::update(double scaledNow, double realNow, long frame) {
     ++updating_;
     // Calls added while running wait for the next update; due ones run in due order.
     const std::size_t callCountNow = calls_.size();
-    std::vector<std::size_t> due;
+    std::vector<std::size_t> due = std::move(dueScratch_);  // kept for its capacity
+    due.clear();
     for (std::size_t i = 0; i < callCountNow; ++i)
         if (!calls_[i].cancelled && calls_[i].due <= scaledNow) due.push_back(i);
     std::stable_sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) { return calls_[a].due < calls_[b].due; });
@@ -110,13 +111,18 @@ void Scheduler::update(double scaledNow, double realNow, long frame) {
             calls_[i].cancelled = true;
             continue;
         }
-        if (calls_[i].period < 0.0f)
-            calls_[i].cancelled = true;
-        else
+        const bool repeats = calls_[i].period >= 0.0f;
+        if (repeats)
             calls_[i].due += std::max(calls_[i].period, 1e-4f);
-        auto fn = calls_[i].fn;  // calls_ may grow while it runs
+        else
+            calls_[i].cancelled = true;
+        // Moved out, not copied: calls_ may grow while it runs, and nothing is
+        // erased before the sweep, so index i still names this call afterwards.
+        std::function<void()> fn = std::move(calls_[i].fn);
         fn();
+        if (repeats) calls_[i].fn = std::move(fn);
     }
+    dueScratch_ = std::move(due);
 
     const std::size_t routineCountNow = routines_.size();
     for (std::size_t i = 0; i < routineCountNow; ++i) {

@@ -62,6 +62,7 @@ private:
 
     std::vector<Call> calls_;
     std::vector<std::unique_ptr<Running>> routines_;
+    std::vector<std::size_t> dueScratch_;
     int updating_ = 0;
 };
 

@@ -8,13 +8,13 @@
 // are counted apart and printed; every other frame should allocate nothing.
 // Its own program, so that the counting replacement touches no other test.
 //
-// Not yet zero: a few allocations a second remain in steady flight outside
-// the frame loop's own work: a repeating delayed call's function copied each
-// time it runs, the snapshot vectors of SceneObject::refreshTree when a HUD
-// motion switches an object on or off, and the audio system's list of
-// finished voices. kStillAllocating bounds them (11 measured in 596 steady
-// frames) so that any per-frame allocation (hundreds) fails the test; lower
-// it as they go, down to zero.
+// Not yet zero: a handful remain in steady flight, none of them per frame:
+// the ads handler's banner re-call routine every few seconds (its debug
+// lines built as std::string, the AppLovin view key copied for the lookup)
+// and the first growth of a queue when a HUD motion switches an object on.
+// kStillAllocating bounds them (7 measured in 596 steady frames) so that any
+// per-frame allocation (hundreds) fails the test; lower it as they go, down
+// to zero.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -61,7 +61,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace app {
 namespace {
 
-constexpr long kStillAllocating = 16;
+constexpr long kStillAllocating = 7;
 
 TEST(FrameAllocationTest, TheCounterSeesAllocations) {
     const long before = g_allocations.load();

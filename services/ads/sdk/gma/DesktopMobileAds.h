@@ -47,6 +47,7 @@ public:
     void failNextLoads(int count, const std::string& error = "Forced failure");
 
     adsdk::AdPresentation presentation() const override;
+    std::optional<adsdk::FullScreenAdView> fullScreenView() const override { return stage_.view(); }
     bool closeFullScreen() override;
 
 private:
