@@ -26,6 +26,8 @@ struct Options {
     double maxLatency = 1.0, maxFill = 0.9;
     double adDuration = 5.0;
     std::string autoplayStrategy = "race";  // "race" or "wait-for-ai"
+    int soakSeconds = 0;   // headless autoplay: play levels in a loop for this much game time
+    int soakEvery = 10;    // runs between two counter lines of the soak
 };
 
 struct ParseResult {
