@@ -75,6 +75,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         {"--frames", {}, 1, 100000000, [&](long long v) { o.frames = int(v); }},
         {"--seed", {}, 0, 4294967295LL, [&](long long v) { o.seed = unsigned(v); }},
         {"--screenshot-frame", {}, 1, 100000000, [&](long long v) { o.screenshotFrame = int(v); }},
+        {"--soak", {}, 1, 10000000, [&](long long v) { o.soakSeconds = int(v); }},
+        {"--soak-every", {}, 1, 100000, [&](long long v) { o.soakEvery = int(v); }},
     };
     RealOption reals[] = {
         {"--admob-latency", {}, 0.0, 60.0, &o.admobLatency}, {"--admob-fill", {}, 0.0, 1.0, &o.admobFill},
@@ -124,6 +126,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                    "Desktop AppLovin MAX: seconds until a load completes" + rangeReal(realHelp("--max-latency")))->type_name("NUMBER");
     cli.add_option("--max-fill", realHelp("--max-fill").text,
                    "Desktop AppLovin MAX: share of loads that fill" + rangeReal(realHelp("--max-fill")))->type_name("NUMBER");
+    cli.add_option("--soak", intHelp("--soak").text,
+                   "Headless autoplay: play the levels in a loop for SECONDS of game time, printing counters" +
+                       range(intHelp("--soak")))->type_name("SECONDS");
+    cli.add_option("--soak-every", intHelp("--soak-every").text, "Soak: runs between two counter lines" + range(intHelp("--soak-every")))
+        ->type_name("RUNS");
     cli.add_option("--ad-duration", realHelp("--ad-duration").text,
                    "Desktop ads: seconds a full-screen ad runs" + rangeReal(realHelp("--ad-duration")))->type_name("NUMBER");
 
@@ -153,6 +160,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             return refuse(std::string(r.name) + ": '" + r.text + "' is not a number from " + shown(r.lo) + " to " +
                           shown(r.hi));
     }
+    if (o.soakSeconds > 0 && !o.headless) return refuse("--soak runs only with --headless");
     for (const TextOption& t : texts)
         if (cli.count(t.name) > 0 && t.value->empty()) return refuse(std::string(t.name) + ": the value is empty");
     if (net->count() > 0) o.networkReachable = net->as<std::string>() == "on";

@@ -27,6 +27,8 @@ struct Options {
     double adDuration = 5.0;
     std::string autoplayStrategy = "race";  // "race" or "wait-for-ai"
     bool gles = false;  // windowed: draw on an OpenGL ES 3.0 context (the phone's graphics path)
+    int soakSeconds = 0;   // headless autoplay: play levels in a loop for this much game time
+    int soakEvery = 10;    // runs between two counter lines of the soak
 };
 
 struct ParseResult {

@@ -8,6 +8,7 @@
 #include "app/EngineSetup.h"
 #include "app/HeadlessRunner.h"
 #include "app/OutsideServices.h"
+#include "app/SoakRunner.h"
 #include "app/WindowedRunner.h"
 #include "content/BuildList.h"
 #include "engine/core/Engine.h"
@@ -108,6 +109,8 @@ int GameApp::run() {
 }
 
 int GameApp::runHeadless(int startScene) {
+    if (options_.soakSeconds > 0)
+        return SoakRunner(*engine_, startScene, strategyOf(options_)).run(options_.soakSeconds, options_.soakEvery, std::cout);
     engine_->scenes().loadScene(startScene);
     HeadlessRunner runner(*engine_);
     nlohmann::json summary;

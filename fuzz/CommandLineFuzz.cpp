@@ -39,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (double fill : {o.admobFill, o.maxFill})
         FUZZ_REQUIRE(!(!std::isfinite(fill) || fill < 0.0 || fill > 1.0));
     FUZZ_REQUIRE(!(!std::isfinite(o.adDuration) || o.adDuration < 0.5 || o.adDuration > 300.0));
+    FUZZ_REQUIRE(o.soakSeconds >= 0 && o.soakSeconds <= 10000000 && (o.soakSeconds == 0 || o.headless));
+    FUZZ_REQUIRE(o.soakEvery >= 1 && o.soakEvery <= 100000);
     FUZZ_REQUIRE(!(o.autoplayStrategy != "race" && o.autoplayStrategy != "wait-for-ai"));
     return 0;
 }

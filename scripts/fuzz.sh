@@ -19,7 +19,9 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 2
 fi
 if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  launcher=
+  command -v ccache >/dev/null 2>&1 && launcher=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+  CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $launcher >/dev/null
 fi
 targets=$(cat "$build/fuzz-targets.txt" 2>/dev/null || true)
 if [ "$1" = list ]; then printf '%s\n' "$targets"; exit 0; fi

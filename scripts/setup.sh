@@ -15,6 +15,7 @@ PACKAGES=(
   libspdlog-dev libcli11-dev libcpp-httplib-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -22,4 +22,9 @@ bool DispatchQueue::empty() const {
     return pending_.empty();
 }
 
+std::size_t DispatchQueue::pendingCount() const {
+    std::lock_guard lock(mutex_);
+    return pending_.size();
+}
+
 }  // namespace eng

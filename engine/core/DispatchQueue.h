@@ -2,6 +2,7 @@
 // Hands work from any thread to the main thread. Outside SDK callbacks are
 // posted here and run when the engine drains the queue once per frame, so
 // game state is only ever touched on the main thread.
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -20,6 +21,7 @@ public:
     int drain();
 
     bool empty() const;
+    std::size_t pendingCount() const;  // tasks waiting for the next drain
 
 private:
     mutable std::mutex mutex_;

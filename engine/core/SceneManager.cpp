@@ -19,6 +19,21 @@ SceneManager::SceneManager(Engine& engine)
 
 SceneManager::~SceneManager() = default;
 
+std::size_t SceneManager::liveObjectCount() const {
+    std::size_t count = 0;
+    std::vector<const SceneObject*> open;
+    for (const Scene* scene : {persistent_.get(), active_.get()})
+        if (scene)
+            for (const auto& root : scene->roots()) open.push_back(root.get());
+    while (!open.empty()) {
+        const SceneObject* o = open.back();
+        open.pop_back();
+        ++count;
+        for (const auto& child : o->children()) open.push_back(child.get());
+    }
+    return count;
+}
+
 int SceneManager::indexOf(std::string_view name) const {
     for (int i = 0; i < sceneCount(); ++i)
         if (entries_[static_cast<std::size_t>(i)].name == name) return i;

@@ -70,6 +70,8 @@ public:
     std::shared_ptr<SceneLoad> loadSceneAsync(int index);
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
     bool loading() const { return static_cast<bool>(pending_); }
+    // Objects of the active and persistent scenes, children included (long-run checks).
+    std::size_t liveObjectCount() const;
 
     // An empty scene made active at once (tests and tools).
     Scene& createActiveScene(std::string name);

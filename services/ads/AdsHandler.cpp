@@ -91,6 +91,7 @@ void AdsHandler::canEnableTestIDS() {
 }
 
 void AdsHandler::LoadAdRequest() {
+    requestFrames_ = {-1, -1, -1, -1};  // an explicit request for every format asks again
     LoadAppLovinInterstitialAd();
     LoadAppLovinRewardedAd();
     LoadAdmobInterstitialAd();
@@ -124,12 +125,22 @@ void AdsHandler::InitializeAppLovinRewardedAds() {
     LoadAppLovinRewardedAd();
 }
 
+bool AdsHandler::firstRequestThisFrame(Request request) {
+    long& last = requestFrames_[static_cast<std::size_t>(request)];
+    const long frame = engine().time().frameCount();
+    if (last == frame) return false;
+    last = frame;
+    return true;
+}
+
 void AdsHandler::LoadAppLovinInterstitialAd() {
-    if (applovin::MaxSdk* sdk = max()) sdk->LoadInterstitial(AppLovinInterstitialID);
+    applovin::MaxSdk* sdk = max();
+    if (sdk && firstRequestThisFrame(Request::AppLovinInterstitial)) sdk->LoadInterstitial(AppLovinInterstitialID);
 }
 
 void AdsHandler::LoadAppLovinRewardedAd() {
-    if (applovin::MaxSdk* sdk = max()) sdk->LoadRewardedAd(AppLovinRewardedID);
+    applovin::MaxSdk* sdk = max();
+    if (sdk && firstRequestThisFrame(Request::AppLovinRewarded)) sdk->LoadRewardedAd(AppLovinRewardedID);
 }
 
 namespace {
@@ -268,7 +279,7 @@ void AdsHandler::reloadNextFrame(void (AdsHandler::*load)()) {
 void AdsHandler::LoadAdmobInterstitialAd() {
     if (MemoryChecker::NotEnoughMemory()) return;
     gma::MobileAds* sdk = admob();
-    if (!sdk) return;
+    if (!sdk || !firstRequestThisFrame(Request::AdmobInterstitial)) return;
     if (AdmobInterstitialAd) {
         AdmobInterstitialAd->Destroy();
         AdmobInterstitialAd.reset();
@@ -296,7 +307,7 @@ void AdsHandler::LoadAdmobInterstitialAd() {
 void AdsHandler::LoadAdmobRewardedAd() {
     if (MemoryChecker::NotEnoughMemory()) return;
     gma::MobileAds* sdk = admob();
-    if (!sdk) return;
+    if (!sdk || !firstRequestThisFrame(Request::AdmobRewarded)) return;
     if (AdmobRewardedAd) {
         AdmobRewardedAd->Destroy();
         AdmobRewardedAd.reset();

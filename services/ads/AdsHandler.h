@@ -23,6 +23,7 @@
 //
 // The AppLovin key, the unit ids and BannerReCallTime are settings
 // (applySettings). No key or id is ever logged.
+#include <array>
 #include <memory>
 #include <functional>
 #include <string>
@@ -188,6 +189,13 @@ private:
     // A handler for an SDK event that does nothing once this component is gone.
     template <class... Args>
     std::function<void(Args...)> bound(void (AdsHandler::*member)(Args...));
+
+    // A player asking every frame, or a burst of failures, must not turn into
+    // a burst of requests: each full-screen format asks a network once per
+    // frame at most.
+    enum class Request { AppLovinInterstitial, AppLovinRewarded, AdmobInterstitial, AdmobRewarded };
+    bool firstRequestThisFrame(Request request);
+    std::array<long, 4> requestFrames_{-1, -1, -1, -1};
 
     bool maxBannerCreated_ = false;
     bool maxMrecCreated_ = false;
