@@ -25,7 +25,7 @@ struct Options {
     double admobLatency = 0.8, admobFill = 0.9;
     double maxLatency = 1.0, maxFill = 0.9;
     double adDuration = 5.0;
-    std::string autoplayStrategy = "race";  // "race" or "wait-for-ai"
+    std::string autoplayStrategy = "race";  // one of autoplayStrategyNames()
 };
 
 struct ParseResult {
@@ -35,6 +35,9 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
+
+// The names --autoplay-strategy takes (AutoplayBot::strategyNamed reads them).
+const std::vector<std::string>& autoplayStrategyNames();
 
 // The folder for saved data: the option when given, else the desktop default.
 std::string resolveDataDir(const Options& options);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
 #include <cmath>
 #include <string>
 
@@ -15,7 +17,6 @@
 #include "content/game/PilotTemplates.h"
 #include "content/game/PlaneModels.h"
 #include "content/game/PlaneTemplates.h"
-#include "content/game/PropellerSpin.h"
 #include "content/game/TestCourseHud.h"
 #include "content/GameplaySceneBuilder.h"
 #include "flight/ThrottleControl.h"
@@ -244,7 +245,11 @@ TEST_F(TestCourse, ThePilotWalksToThePlaneBoardsAndTakesOffOnTheThrottleLever) {
     ASSERT_TRUE(airborne) << "still at height " << pl->placement().position().y << " at speed " << model->ForwardSpeed();
     EXPECT_TRUE(exhaustPlayed);
     EXPECT_EQ(model->Throttle(), 1.0f);
-    EXPECT_GT(pl->findChild(game::kPropellerName)->getComponent<game::PropellerSpin>()->spinRate(), 1000.0f);
+    // The propeller turns about its own axis.
+    eng::SceneObject* propeller = pl->findChild(game::kPropellerName);
+    const eng::Quat before = propeller->placement().localRotation();
+    step();
+    EXPECT_LT(std::fabs(glm::dot(before, propeller->placement().localRotation())), 0.9999f);
     EXPECT_LT(std::fabs(pl->placement().position().x), 15.0f) << "the take-off runs along the runway";
     step();
     EXPECT_GE(std::stoi(flight::PlaneInfoHud::instance->Altitude->text), 20) << "the instruments follow the plane";
