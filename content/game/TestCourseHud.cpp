@@ -39,6 +39,10 @@ const Vec2 kTopRight{1.0f, 1.0f};
 const Vec2 kBottomLeft{0.0f, 0.0f};
 const Vec2 kBottomRight{1.0f, 0.0f};
 
+// The top banner ad covers the top of the screen (about 135 reference units
+// at 1280 x 720): the top row of the HUD starts below it.
+constexpr float kTopRow = -176.0f;
+
 Color withAlpha(Color c, float a) { return Color{c.r, c.g, c.b, a}; }
 
 struct Builder {
@@ -101,12 +105,12 @@ SceneObject& buildLookArea(const Builder& b, SceneObject& hud) {
 SceneObject& buildInstruments(const Builder& b, SceneObject& hud, flight::PlaneInfoHud& info) {
     SceneObject& group = b.group(hud, kInstrumentsName);
     // Speed, top left.
-    ui::Image& speedPanel = b.panel(group, "Speed Panel", kTopLeft, {40.0f, -36.0f}, {390.0f, 104.0f});
+    ui::Image& speedPanel = b.panel(group, "Speed Panel", kTopLeft, {40.0f, kTopRow}, {390.0f, 104.0f});
     speedPanel.color = withAlpha(b.t.panel, 0.82f);
     info.Speed = &b.label(speedPanel.object(), "Speed", b.text("speed"), kCentre, {0.0f, 0.0f}, {370.0f, 90.0f}, 48.0f, true);
 
     // The compass tape, top centre.
-    ui::RectLayout& compassRect = ui::makeElement(group, "Compass", kTop, {0.0f, -36.0f}, {480.0f, 96.0f});
+    ui::RectLayout& compassRect = ui::makeElement(group, "Compass", kTop, {0.0f, kTopRow}, {480.0f, 96.0f});
     auto& compass = compassRect.object().addComponent<flight::CompassTape>();
     const struct {
         const char* text;
@@ -124,7 +128,7 @@ SceneObject& buildInstruments(const Builder& b, SceneObject& hud, flight::PlaneI
     // Altitude and bank, either side of the compass: a scrolling ladder, a caption and the reading.
     const auto gauge = [&](const std::string& name, const std::string& caption, float x, std::shared_ptr<eng::Image> ladder,
                            Color tint) -> std::pair<ui::Text*, ui::RawImage*> {
-        ui::Image& p = b.panel(group, name, kTop, {x, -36.0f}, {260.0f, 150.0f});
+        ui::Image& p = b.panel(group, name, kTop, {x, kTopRow}, {260.0f, 150.0f});
         p.color = withAlpha(b.t.panel, 0.82f);
         ui::RectLayout& stripRect = ui::makeElement(p.object(), name + " Strip", {0.0f, 0.5f}, {18.0f, 0.0f}, {56.0f, 124.0f});
         auto& strip = stripRect.object().addComponent<flight::InstrumentStrip>();
@@ -191,7 +195,7 @@ SceneObject& buildNitro(const Builder& b, SceneObject& hud) {
     ui::Text& stock = b.label(nitro.object(), "Stock", "0", kBottom, {0.0f, 22.0f}, {160.0f, 56.0f}, 44.0f, true);
     stock.color = b.t.gold;
     ui::Button& ad = b.button(group, kNitroAdButtonName, b.text("nitroAd"), kBottom, {0.0f, 0.0f}, {180.0f, 180.0f},
-                              ui::ButtonStyle::Success, 34.0f);
+                              ui::ButtonStyle::Success, 60.0f);
     ui::Image& adTag = b.image(ad.object(), "Ad Tag", nullptr, b.t.gold, {1.0f, 1.0f}, {10.0f, 14.0f}, {70.0f, 44.0f});
     adTag.cornerRadius = 14.0f;
     adTag.preserveAspect = false;
@@ -295,8 +299,8 @@ SceneObject& buildPausePanel(const Builder& b, SceneObject& hud, play::HUDHandle
 }
 
 SceneObject& buildResultPanel(const Builder& b, SceneObject& hud, const std::string& name, const std::string& title, Color titleColor,
-                              Vec2 size) {
-    ui::Image& p = b.panel(hud, name, kCentre, {0.0f, 0.0f}, size);
+                              Vec2 size, float y = 0.0f) {
+    ui::Image& p = b.panel(hud, name, kCentre, {0.0f, y}, size);
     ui::Image& ribbon = b.panel(p.object(), "Ribbon", kTop, {0.0f, 54.0f}, {size.x * 0.86f, 132.0f});
     ribbon.color = titleColor;
     ribbon.gloss = true;
@@ -326,7 +330,7 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
     SceneObject& brake = buildBrake(b, hud);
     SceneObject& instruments = buildInstruments(b, hud, info);
     SceneObject& nitro = buildNitro(b, hud);
-    ui::Button& camera = b.button(hud, kCameraButtonName, b.text("camera"), kTopRight, {-180.0f, -36.0f}, {120.0f, 120.0f},
+    ui::Button& camera = b.button(hud, kCameraButtonName, b.text("camera"), kTopRight, {-180.0f, kTopRow}, {120.0f, 120.0f},
                                   ui::ButtonStyle::Secondary, 38.0f);
     camera.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::CameraModeChange));
 
@@ -334,7 +338,7 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
                                  ui::ButtonStyle::Success, 54.0f);
     enter.object().setActive(false);
 
-    ui::Button& pauseButton = b.button(hud, kPauseButtonName, b.text("pause"), kTopRight, {-36.0f, -36.0f}, {120.0f, 120.0f},
+    ui::Button& pauseButton = b.button(hud, kPauseButtonName, b.text("pause"), kTopRight, {-36.0f, kTopRow}, {120.0f, 120.0f},
                                        ui::ButtonStyle::Secondary, 52.0f);
     pauseButton.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::Pause));
 
@@ -343,9 +347,10 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
     SceneObject& tutorial = buildTutorial(b, hud, handle);
     SceneObject& pausePanel = buildPausePanel(b, hud, handle);
 
-    // The two win panels and the rewards they share, then the loss panel.
-    SceneObject& victory = buildResultPanel(b, hud, "Victory Panel", b.text("victoryTitle"), theme.success, {1000.0f, 820.0f});
-    SceneObject& won = buildResultPanel(b, hud, "Won Panel", b.text("wonTitle"), theme.secondary, {1000.0f, 820.0f});
+    // The two win panels and the rewards they share, then the loss panel. The
+    // win panels sit a little low, so their title ribbon clears the top banner.
+    SceneObject& victory = buildResultPanel(b, hud, "Victory Panel", b.text("victoryTitle"), theme.success, {1000.0f, 700.0f}, -60.0f);
+    SceneObject& won = buildResultPanel(b, hud, "Won Panel", b.text("wonTitle"), theme.secondary, {1000.0f, 700.0f}, -60.0f);
     ui::Button& tryPlane = b.button(won, "Try Plane Button", b.text("tryPlane"), kBottom, {0.0f, -84.0f}, {560.0f, 120.0f},
                                     ui::ButtonStyle::Secondary, 46.0f);
     SceneObject& rewards = b.group(hud, "Win Rewards");
