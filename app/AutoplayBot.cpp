@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/base_sink.h>
 
 #include <glm/geometric.hpp>
 
@@ -18,6 +22,11 @@
 #include "content/StartSceneBuilder.h"
 #include "flight/ThrottleControl.h"
 #include "engine/ui/UiElement.h"
+#include "engine/ui/Text.h"
+#include "app/AdOverlay.h"
+#include "app/CommandLine.h"
+#include "meta/GameCurrency.h"
+#include "shared/SceneLoader.h"
 #include "flight/AeroplaneAiControl.h"
 #include "flight/AeroplaneController.h"
 #include "flight/AeroplaneUserControl4Axis.h"
@@ -28,7 +37,6 @@
 #include "play/GameManager.h"
 #include "play/GameInitializer.h"
 #include "play/HUDHandle.h"
-#include "shared/SceneLoader.h"
 
 namespace app {
 
@@ -81,13 +89,62 @@ T* AutoplayBot::findOn(Found<T>& cache, const eng::SceneObject& object) {
     return t;
 }
 
+// Notes the scene a load was asked for when the engine refuses it (a name
+// missing from the build list), so a press that leads nowhere still shows
+// what it asked for.
+class AutoplayBot::RequestWatch : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    std::string refused() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return refused_;
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        const std::string_view text(msg.payload.data(), msg.payload.size());
+        constexpr std::string_view lead = "no scene named '";
+        const auto at = text.find(lead);
+        if (at == std::string_view::npos) return;
+        const auto from = at + lead.size();
+        const auto end = text.find('\'', from);
+        if (end != std::string_view::npos) refused_ = std::string(text.substr(from, end - from));
+    }
+    void flush_() override {}
+
+private:
+    std::string refused_;
+};
+
 AutoplayBot::AutoplayBot(eng::Engine& engine, Strategy strategy)
     : engine_(engine),
       strategy_(strategy),
       tapFinger_(inputOf(engine), kTapFinger),
       leftThumb_(inputOf(engine), kLeftThumb),
       rightThumb_(inputOf(engine), kRightThumb),
-      throttleFinger_(inputOf(engine), kThrottleFinger) {}
+      throttleFinger_(inputOf(engine), kThrottleFinger) {
+    done_ = strategy == Strategy::Race || strategy == Strategy::WaitForAi || strategy == Strategy::Crash;
+    if (strategy == Strategy::Menu) {
+        requests_ = std::make_shared<RequestWatch>();
+        eng::Log::errorLogger().sinks().push_back(requests_);
+    }
+}
+
+AutoplayBot::~AutoplayBot() {
+    if (!requests_) return;
+    auto& sinks = eng::Log::errorLogger().sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), requests_), sinks.end());
+}
+
+const std::vector<std::string>& AutoplayBot::strategyNames() { return autoplayStrategyNames(); }
+
+AutoplayBot::Strategy AutoplayBot::strategyNamed(const std::string& name) {
+    const Strategy all[] = {Strategy::Race,     Strategy::WaitForAi,   Strategy::Crash, Strategy::Boundary,
+                            Strategy::Retry,    Strategy::DoubleCoins, Strategy::Menu};
+    const auto& names = strategyNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return all[i];
+    return Strategy::Race;
+}
 
 const char* AutoplayBot::phaseName(Phase phase) {
     switch (phase) {
@@ -114,6 +171,7 @@ void AutoplayBot::beforeFrame() {
     tapFinger_.beginFrame();
     ++framesInPhase_;
     if (startPath()) return;
+    watchRun();
     if (phase_ != Phase::Finished && resultShown()) {
         leftThumb_.release();
         rightThumb_.release();
@@ -130,7 +188,7 @@ void AutoplayBot::beforeFrame() {
         case Phase::Board: board(); break;
         case Phase::Tutorial: tutorialPages(); break;
         case Phase::Fly: fly(); break;
-        case Phase::Finished: break;
+        case Phase::Finished: afterResult(); break;
     }
 }
 
@@ -167,7 +225,7 @@ void AutoplayBot::waitForTap() {
         if (hud && play::GameManager::instance && play::GameManager::instance->CurrentPlayer) enter(Phase::Look);
         return;
     }
-    tapFinger_.tap(*tap);
+    if (tapFinger_.tap(*tap)) tapTime_ = engine_.time().time();
 }
 
 void AutoplayBot::look() {
@@ -254,6 +312,11 @@ void AutoplayBot::fly() {
     play::GameManager* gm = play::GameManager::instance.get();
     eng::SceneObject* plane = gm ? gm->PlaneObject.get() : nullptr;
     if (!plane || !plane->activeInHierarchy()) return;
+    const bool outOfCourse = strategy_ == Strategy::Crash || strategy_ == Strategy::Boundary || (strategy_ == Strategy::Retry && runs_ == 1);
+    if (outOfCourse) {
+        flyOut(*plane);
+        return;
+    }
     if (strategy_ == Strategy::WaitForAi && !gm->AiWon) {
         setThrottle(-1.0f);
         rightThumb_.release();
@@ -346,6 +409,186 @@ bool AutoplayBot::resultShown() const {
     return hud && (active(hud->VictoryPanel) || active(hud->WonPanel) || active(hud->FailedPanel));
 }
 
+// ---- the strategies that leave a run ----
+
+void AutoplayBot::flyOut(const eng::SceneObject& plane) {
+    setThrottle(1.0f);
+    const auto* model = findOn(model_, plane);
+    auto* tilt = findInScene(tilt_);
+    eng::ui::UiElement* stick = tilt ? elementOn(&tilt->object()) : nullptr;
+    if (!model || !stick || !tilt->object().activeInHierarchy()) return;
+    const eng::Vec3 p = plane.placement().position();
+    if (framesInPhase_ % 60 == 0)
+        eng::Log::debug("AUTOPLAY: out of the course at ({:.0f}, {:.0f}, {:.0f}) altitude {:.1f} speed {:.1f} pitch {:.2f}{}", p.x, p.y,
+                        p.z, model->Altitude(), model->ForwardSpeed(), model->PitchAngle(), extending_ ? ", diving" : "");
+    if (strategy_ == Strategy::Boundary) {
+        // Straight at the west wall, well above the hills.
+        steerTowards(plane, {-5000.0f, p.y < 120.0f ? 160.0f : p.y, p.z});
+        return;
+    }
+    // Climb clear of the runway, then glide nose down into the ground: a
+    // shallow dive, since a near-vertical one passes through the height field.
+    if (model->Altitude() < 40.0f && !extending_) {
+        steerTowards(plane, p + plane.placement().forward() * 500.0f + eng::Vec3(0.0f, 120.0f, 0.0f));
+        return;
+    }
+    extending_ = true;  // from here on: diving
+    setThrottle(-1.0f);
+    rightThumb_.hold(*stick, {0.0f, 0.35f});
+}
+
+void AutoplayBot::watchRun() {
+    const double now = engine_.time().time();
+    const eng::Scene* scene = engine_.scenes().activeScene();
+    if (!runScene_) runScene_ = scene;
+    if (scene != runScene_) {
+        runScene_ = scene;
+        if (!reloadTime_) reloadTime_ = now;
+        if (strategy_ == Strategy::Boundary) {
+            enter(Phase::Finished);
+            done_ = true;
+        } else if (strategy_ == Strategy::Retry && pressed_ && runs_ == 1) {
+            startNextRun();
+        } else if (strategy_ == Strategy::Menu && pressed_) {
+            requestedScene_ = scene ? scene->name() : "";
+            done_ = true;
+        }
+        return;
+    }
+    if (!reloadRequestTime_ && warningTime_ && engine_.scenes().loading()) reloadRequestTime_ = now;
+    if (const play::SceneLoader* loader = play::SceneLoader::instance.get())
+        if (loader->isLoading() && active(loader->LoadingPanel)) loadingPanelShown_ = true;
+    play::GameManager* gm = play::GameManager::instance.get();
+    play::HUDHandle* hud = play::HUDHandle::instance.get();
+    if (!gm || !hud) return;
+    if (!crashTime_ && tapTime_ && phase_ == Phase::Fly && !gm->PlaneObject && !gm->GameStatus) crashTime_ = now;
+    if (!lossTime_ && active(hud->FailedPanel)) lossTime_ = now;
+    if (!warningTime_ && active(hud->BoundaryWarning)) warningTime_ = now;
+    if (!offerTime_ && active(hud->NitoPanel)) {
+        offerTime_ = now;
+        if (runs_ == 1) offerInFirstRun_ = true;
+        if (strategy_ == Strategy::Retry && runs_ > 1) {
+            enter(Phase::Finished);
+            done_ = true;
+        }
+    }
+}
+
+void AutoplayBot::startNextRun() {
+    ++runs_;
+    pressed_ = false;
+    tapTime_.reset();
+    lookDrags_ = 0;
+    extending_ = false;
+    leftThumb_.release();
+    rightThumb_.release();
+    throttleFinger_.release();
+    enter(Phase::WaitForTap);
+}
+
+bool AutoplayBot::tapNamed(eng::SceneObject* panel, const std::string& button) {
+    eng::SceneObject* o = panel ? panel->findChild(button) : nullptr;
+    if (!o || !o->activeInHierarchy()) return false;
+    eng::ui::UiElement* e = elementOn(o);
+    return e && tapFinger_.tap(*e);
+}
+
+void AutoplayBot::closeRewardedAd() {
+    // A player who wants the reward watches until it is earned, then closes.
+    auto* overlay = engine_.system<AdOverlay>();
+    if (!overlay || !overlay->fullScreenShowing() || framesAfterPress_ % 30 != 0) return;
+    const auto& labels = overlay->labels();
+    const bool earned = std::any_of(labels.begin(), labels.end(), [](const AdOverlay::Label& l) { return l.text == "Reward earned"; });
+    const bool rewarded = std::any_of(labels.begin(), labels.end(), [](const AdOverlay::Label& l) { return l.text.rfind("Reward", 0) == 0; });
+    if (rewarded && !earned) return;
+    if (const auto close = overlay->closeButton()) {
+        const eng::Vec2 at{close->x + close->w * 0.5f, close->y + close->h * 0.5f};
+        inputOf(engine_).pointerDown(kTapFinger, at);
+        inputOf(engine_).pointerUp(kTapFinger, at);
+    }
+}
+
+void AutoplayBot::afterResult() {
+    if (done_) return;
+    if (pressed_) ++framesAfterPress_;
+    play::HUDHandle* hud = play::HUDHandle::instance.get();
+    play::GameManager* gm = play::GameManager::instance.get();
+    if (!hud || !gm) return;
+    const bool settled = framesInPhase_ > 90;  // the panel has come up and been read
+    switch (strategy_) {
+        case Strategy::Retry:
+            if (!pressed_ && settled && active(hud->FailedPanel)) pressed_ = tapNamed(hud->FailedPanel.get(), "Retry Button");
+            break;
+        case Strategy::DoubleCoins: {
+            eng::ui::Button* twice = hud->DoubleCoin.get();
+            if (!pressed_ && settled && twice && twice->object().activeInHierarchy()) {
+                coinsBefore_ = meta::GameCurrency::GetTotalCurrency();
+                pressed_ = tapFinger_.tap(*twice);
+                return;
+            }
+            if (!pressed_) {
+                if (framesInPhase_ > 600) done_ = true;  // no offer: nothing to press
+                return;
+            }
+            closeRewardedAd();
+            const auto* overlay = engine_.system<AdOverlay>();
+            const bool adUp = overlay && overlay->fullScreenShowing();
+            if ((!adUp && framesAfterPress_ > 120) || framesAfterPress_ > 60 * 60) done_ = true;
+            break;
+        }
+        case Strategy::Menu:
+            if (!pressed_ && settled && hud->DoubleCoin) {
+                eng::SceneObject* rewards = hud->DoubleCoin->object().parent();
+                pressed_ = tapNamed(rewards, "Menu Button");
+                return;
+            }
+            if (pressed_ && requests_ && requestedScene_.empty()) requestedScene_ = requests_->refused();
+            if (pressed_ && (!requestedScene_.empty() || framesAfterPress_ > 60 * 30)) done_ = true;
+            break;
+        default: done_ = true; break;
+    }
+}
+
+nlohmann::json AutoplayBot::runSummary() const {
+    nlohmann::json out = {{"strategy", strategyNames()[static_cast<std::size_t>(strategy_)]}, {"runs", runs_}};
+    const auto delay = [](const std::optional<double>& from, const std::optional<double>& to) -> nlohmann::json {
+        if (!from || !to) return nullptr;
+        return std::round((*to - *from) * 100.0) / 100.0;
+    };
+    switch (strategy_) {
+        case Strategy::Crash:
+            out["crashed"] = crashTime_.has_value();
+            out["loss_panel_after_crash"] = delay(crashTime_, lossTime_);
+            break;
+        case Strategy::Boundary:
+            out["boundary_warning_shown"] = warningTime_.has_value();
+            out["reload_requested_after_warning"] = delay(warningTime_, reloadRequestTime_);
+            out["reloaded"] = reloadTime_.has_value();
+            out["loading_panel_shown"] = loadingPanelShown_;
+            break;
+        case Strategy::Retry:
+            out["nitro_offer_in_first_run"] = offerInFirstRun_;
+            out["nitro_offer_shown"] = runs_ > 1 && offerTime_.has_value();
+            out["nitro_offer_after_tap"] = delay(tapTime_, offerTime_);
+            break;
+        case Strategy::DoubleCoins: {
+            const play::HUDHandle* hud = play::HUDHandle::instance.get();
+            const eng::ui::Text* text = hud ? hud->WinCoinText.get() : nullptr;
+            out["coins_before_double"] = coinsBefore_;
+            out["coins_stored"] = meta::GameCurrency::GetTotalCurrency();
+            out["win_coin_text"] = text ? text->text : "";
+            break;
+        }
+        case Strategy::Menu:
+            out["requested_scene"] = requestedScene_;
+            break;
+        default: break;
+    }
+    const eng::Scene* scene = engine_.scenes().activeScene();
+    out["active_scene"] = scene ? scene->name() : "";
+    return out;
+}
+
 nlohmann::json AutoplayBot::summary() const {
     const play::HUDHandle* hud = play::HUDHandle::instance.get();
     const play::GameManager* gm = play::GameManager::instance.get();
@@ -358,13 +601,15 @@ nlohmann::json AutoplayBot::summary() const {
             result = "win";
         for (const auto& s : hud->Stars) stars += active(s) ? 1 : 0;
     }
-    return {{"result", result},
+    nlohmann::json out = {{"result", result},
             {"stars", result == "win" ? stars : 0},
             {"coins", gm && result == "win" ? gm->currentcoin : 0},
             {"check_points_passed", play::GameManager::StarPick.value()},
             {"ai_finished_first", gm ? gm->AiWon : false},
             {"phase", phaseName(phase_)},
             {"simulated_seconds", engine_.time().time()}};
+    out.update(runSummary());
+    return out;
 }
 
 }  // namespace app

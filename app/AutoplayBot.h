@@ -11,8 +11,19 @@
 // there.
 //
 // Strategy "race" flies as soon as it has boarded; "wait-for-ai" boards, then
-// waits on the runway until an AI plane has reached the finish.
+// waits on the runway until an AI plane has reached the finish. The others
+// prove the ways out of a run:
+//   "crash"         dives into the ground once airborne (the loss panel follows);
+//   "boundary"      flies at the course's west wall (the warning, then the reload);
+//   "retry"         crashes, presses Retry on the loss panel and plays on to
+//                   the next run's nitro offer;
+//   "double-coins"  wins, presses the double-coin offer and closes the rewarded ad;
+//   "menu"          wins and presses Menu.
+// Each records in the summary when the moments it waits for happened.
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,14 +53,19 @@ namespace app {
 
 class AutoplayBot {
 public:
-    enum class Strategy { Race, WaitForAi };
+    enum class Strategy { Race, WaitForAi, Crash, Boundary, Retry, DoubleCoins, Menu };
     enum class Phase { Consent, Menu, Loading, WaitForTap, Look, Walk, Board, Tutorial, Fly, Finished };
 
     AutoplayBot(eng::Engine& engine, Strategy strategy);
+    ~AutoplayBot();
+
+    // The strategy of a command-line name (unknown names: Race).
+    static Strategy strategyNamed(const std::string& name);
+    static const std::vector<std::string>& strategyNames();
 
     // Inject this frame's inputs; call before every engine step.
     void beforeFrame();
-    bool finished() const { return phase_ == Phase::Finished; }
+    bool finished() const { return phase_ == Phase::Finished && done_; }
     Phase phase() const { return phase_; }
     // result ("win", "loss" or "none"), stars, coins, check points passed,
     // whether an AI plane finished first, simulated seconds.
@@ -76,6 +92,15 @@ private:
     eng::SceneObject* nextTarget() const;
     void enter(Phase phase);
 
+    // ---- the strategies that leave a run ----
+    void watchRun();            // every frame: notes crash, warning, reload and offer times
+    void afterResult();         // in Finished: the strategy's press on the result panel
+    void closeRewardedAd();
+    bool tapNamed(eng::SceneObject* panel, const std::string& button);
+    void startNextRun();        // the scene came back: play it again from the tap
+    void flyOut(const eng::SceneObject& plane);   // crash or boundary instead of the course
+    nlohmann::json runSummary() const;
+
     // What the bot looks up every frame, kept as weak handles: searched again
     // only once the target is gone or the active scene has changed.
     template <class T>
@@ -98,6 +123,18 @@ private:
     int lookDrags_ = 0;
     int framesInPhase_ = 0;
     bool extending_ = false;  // flying away from a target too close to turn onto
+    bool done_ = true;
+    const void* runScene_ = nullptr;  // the scene the current run plays in
+    int runs_ = 1;
+    bool pressed_ = false;            // the strategy's result-panel press is made
+    int framesAfterPress_ = 0;
+    std::optional<double> tapTime_, crashTime_, lossTime_, warningTime_, reloadRequestTime_, reloadTime_, offerTime_;
+    bool loadingPanelShown_ = false;
+    bool offerInFirstRun_ = false;
+    int coinsBefore_ = 0;
+    std::string requestedScene_;
+    class RequestWatch;
+    std::shared_ptr<RequestWatch> requests_;
     mutable Found<flight::HandleTiltMovement> tilt_;
     Found<flight::ThrottleControl> lever_;
     mutable Found<flight::AeroplaneController> model_;

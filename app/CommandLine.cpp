@@ -66,6 +66,11 @@ struct TextOption {
 
 }  // namespace
 
+const std::vector<std::string>& autoplayStrategyNames() {
+    static const std::vector<std::string> names = {"race", "wait-for-ai", "crash", "boundary", "retry", "double-coins", "menu"};
+    return names;
+}
+
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
     Options o;
     CLI::App cli{"Skyrace - an arcade flying game: walk to your plane, board it and race the AI through the check points."};
@@ -102,8 +107,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
 
     cli.add_flag("--headless", o.headless, "Run without a window or sound device, with a fixed frame time");
     cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot play the level as a player would (in the window, or with --headless without one)");
-    cli.add_option("--autoplay-strategy", o.autoplayStrategy, "Autoplay: 'race' flies at once; 'wait-for-ai' waits until an AI plane has finished")
-        ->check(CLI::IsMember({"race", "wait-for-ai"}));
+    cli.add_option("--autoplay-strategy", o.autoplayStrategy,
+                   "Autoplay: 'race' flies at once; 'wait-for-ai' waits until an AI plane has finished; 'crash', 'boundary', "
+                   "'retry', 'double-coins' and 'menu' take the ways out of a run")
+        ->check(CLI::IsMember(autoplayStrategyNames()));
     cli.add_option("--frames", intHelp("--frames").text, "Number of frames to run, then exit" + range(intHelp("--frames")))->type_name("INT");
     cli.add_option("--seed", intHelp("--seed").text, "Seed of the random source" + range(intHelp("--seed")))->type_name("INT");
     cli.add_option("--data-dir", o.dataDir, "Folder for the saved settings and the analytics log");

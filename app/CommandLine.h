@@ -25,7 +25,7 @@ struct Options {
     double admobLatency = 0.8, admobFill = 0.9;
     double maxLatency = 1.0, maxFill = 0.9;
     double adDuration = 5.0;
-    std::string autoplayStrategy = "race";  // "race" or "wait-for-ai"
+    std::string autoplayStrategy = "race";  // one of autoplayStrategyNames()
     bool gles = false;  // windowed: draw on an OpenGL ES 3.0 context (the phone's graphics path)
     int soakSeconds = 0;   // headless autoplay: play levels in a loop for this much game time
     int soakEvery = 10;    // runs between two counter lines of the soak
@@ -38,6 +38,9 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
+
+// The names --autoplay-strategy takes (AutoplayBot::strategyNamed reads them).
+const std::vector<std::string>& autoplayStrategyNames();
 
 // The folder for saved data: the option when given, else the desktop default.
 std::string resolveDataDir(const Options& options);

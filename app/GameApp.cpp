@@ -24,7 +24,7 @@ constexpr int kAutoplayFrameLimit = 60 * 60 * 10;  // ten minutes of game time
 constexpr int kFramesAfterResult = 30;            // let the result panel settle
 
 AutoplayBot::Strategy strategyOf(const Options& o) {
-    return o.autoplayStrategy == "wait-for-ai" ? AutoplayBot::Strategy::WaitForAi : AutoplayBot::Strategy::Race;
+    return AutoplayBot::strategyNamed(o.autoplayStrategy);
 }
 }  // namespace
 

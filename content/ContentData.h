@@ -82,6 +82,7 @@ struct CourseData {
     float ringTube = 1.1f;
     float lineWidth = 2.6f;
     eng::Color lineColor;
+    float lineScroll = -0.02f;  // texture offset per frame along the line
     std::vector<eng::Vec3> flyThrough;  // the camera run over the course
     float flyThroughSpeed = 240.0f;
     std::optional<LandingData> landing;
@@ -166,6 +167,34 @@ struct AdsTestSceneData {
 struct LevelSelectionRecord {
     std::string scene;
     int level = 0;
+};
+
+// What every player's plane carries besides its look (planes/parts.json):
+// the propeller's spin, the nitro wind, the flight cameras the camera button
+// cycles through, and the crash: the explosion preset and the wreck's pieces.
+struct WreckPiece {
+    std::string name;
+    eng::Vec3 size;
+    eng::Vec3 at;          // on the plane, where the piece was
+    std::string paint;     // "body", "trim" or "accent"
+    float mass = 0.2f;
+};
+
+struct FlightCameraData {
+    std::string name;
+    eng::Vec3 offset;      // behind and above the plane, in its own frame
+    float fieldOfView = 60.0f;
+};
+
+struct PlanePartsData {
+    float propellerSpeed = 1500.0f;  // degrees per second
+    float propellerBlurAlpha = 0.3f;
+    std::string nitroWind;           // particle preset of the nitro's wind
+    std::vector<FlightCameraData> cameras;  // after the follow camera, in cycling order
+    std::string explosion;           // particle preset left burning at a crash
+    float wreckForce = 10.0f;
+    float wreckRadius = 10.0f;
+    std::vector<WreckPiece> wreckPieces;
 };
 
 struct TutorialPageText {

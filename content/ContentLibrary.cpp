@@ -202,8 +202,9 @@ LevelData readLevel(const DataDocument& doc, const std::map<std::string, PlaneDa
     c.ringRadius = course.number("ringRadius", 1.0, 1000.0);
     c.ringTube = course.number("ringTube", 0.05, 100.0);
     const DataNode line = course.at("courseLine");
-    line.expectObject({"width", "color"});
+    line.expectObject({"width", "color", "scrollPerFrame"});
     c.lineWidth = line.number("width", 0.01, 100.0);
+    c.lineScroll = line.number("scrollPerFrame", -10.0, 10.0, -0.02f);
     c.lineColor = color(line, "color");
     const DataNode fly = course.at("flyThrough");
     fly.expectObject({"path", "speed"});
@@ -247,6 +248,41 @@ LevelData readLevel(const DataDocument& doc, const std::map<std::string, PlaneDa
     l.hud.title = hud.text("title");
     l.hud.subtitle = hud.text("subtitle");
     return l;
+}
+
+PlanePartsData readPlaneParts(const DataDocument& doc, const std::map<std::string, eng::ParticleSettings>& particles) {
+    const DataNode root = doc.root();
+    root.expectObject({"propeller", "nitroWind", "cameras", "crash"});
+    PlanePartsData out;
+    const auto preset = [&](const DataNode& o, std::string_view key) {
+        std::string name = o.text(key);
+        if (!particles.count(name)) o.at(key).fail(DataErrorKind::Invalid, "no particle preset '" + name + "' (effects/particles.json)");
+        return name;
+    };
+    const DataNode prop = root.at("propeller");
+    prop.expectObject({"speed", "blurAlpha"});
+    out.propellerSpeed = prop.number("speed", 0.0, 100000.0);
+    out.propellerBlurAlpha = prop.number("blurAlpha", 0.0, 1.0);
+    out.nitroWind = preset(root, "nitroWind");
+    for (const DataNode& c : root.list("cameras", 0, 8)) {
+        c.expectObject({"name", "offset", "fieldOfView"});
+        out.cameras.push_back({c.text("name"), position(c, "offset"), c.number("fieldOfView", 10.0, 150.0)});
+    }
+    const DataNode crash = root.at("crash");
+    crash.expectObject({"explosion", "force", "radius", "pieces"});
+    out.explosion = preset(crash, "explosion");
+    out.wreckForce = crash.number("force", 0.0, 100000.0);
+    out.wreckRadius = crash.number("radius", 0.0, 100000.0);
+    for (const DataNode& p : crash.list("pieces", 0, 64)) {
+        p.expectObject({"name", "size", "at", "paint", "mass"});
+        WreckPiece piece{p.text("name"), position(p, "size"), position(p, "at"),
+                         choice<std::string>(p, "paint", {{"body", "body"}, {"trim", "trim"}, {"accent", "accent"}}),
+                         p.number("mass", 0.001, 1000.0)};
+        if (piece.size.x <= 0.0f || piece.size.y <= 0.0f || piece.size.z <= 0.0f)
+            p.at("size").fail(DataErrorKind::OutOfRange, "every edge of a piece must be above 0");
+        out.wreckPieces.push_back(std::move(piece));
+    }
+    return out;
 }
 
 GameplaySceneData readScene(const DataDocument& doc) {
@@ -338,7 +374,7 @@ const std::vector<std::string>& ContentLibrary::requiredControllers() {
 }
 
 const std::vector<std::string>& ContentLibrary::requiredParticles() {
-    static const std::vector<std::string> list = {"exhaust", "touchdown-dust"};
+    static const std::vector<std::string> list = {"exhaust", "touchdown-dust", "explosion", "nitro-wind"};
     return list;
 }
 
@@ -347,7 +383,8 @@ const std::vector<std::string>& ContentLibrary::requiredHudTexts() {
         "tapToContinue", "checkPoint",   "boundaryWarning", "paused",     "resume",      "enterPlane", "victoryTitle",
         "wonTitle",      "tryPlane",     "doubleCoins",     "adTag",      "failedTitle", "failedMessage", "nitroTitle",
         "nitroMessage",  "watchAd",      "noThanks",        "throttle",   "brake",       "brakeKey",   "next",
-        "speed",         "altitude",     "bank",            "pause"};
+        "speed",         "altitude",     "bank",            "pause",      "restart",     "menu",       "retry",
+        "nitro",         "nitroAd",      "camera"};
     return list;
 }
 
@@ -415,6 +452,7 @@ std::shared_ptr<const ContentLibrary> ContentLibrary::load(const std::filesystem
     }
 
     lib->garage_ = readPlanes(loadFile(folder, kGarageFile));
+    lib->planeParts_ = readPlaneParts(loadFile(folder, kPlanePartsFile), lib->particles_);
     for (PlaneData& p : readPlanes(loadFile(folder, kAiPlanesFile))) {
         const std::string name = p.look.name;
         lib->aiPlanes_.emplace(name, std::move(p));

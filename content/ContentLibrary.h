@@ -27,6 +27,7 @@ public:
     static constexpr const char* kLevelSelectionFile = "level-selection.json";
     static constexpr const char* kGarageFile = "planes/garage.json";
     static constexpr const char* kAiPlanesFile = "planes/ai.json";
+    static constexpr const char* kPlanePartsFile = "planes/parts.json";
     static constexpr const char* kParticlesFile = "effects/particles.json";
     static constexpr const char* kHudTextsFile = "texts/hud.json";
     static constexpr const char* kTutorialTextsFile = "texts/tutorial.json";
@@ -52,6 +53,7 @@ public:
     const std::map<std::string, PlaneData>& aiPlanes() const { return aiPlanes_; }
     eng::AnimatorControllerRef controller(const std::string& name) const { return controllers_.at(name); }
     const std::map<std::string, eng::AnimatorControllerRef>& controllers() const { return controllers_; }
+    const PlanePartsData& planeParts() const { return planeParts_; }
     const eng::ParticleSettings& particles(const std::string& name) const { return particles_.at(name); }
     const std::string& hudText(const std::string& key) const { return hudTexts_.at(key); }
     const std::vector<TutorialPageText>& tutorialPages() const { return tutorialPages_; }
@@ -71,6 +73,7 @@ private:
     std::map<std::string, PlaneData> aiPlanes_;
     std::map<std::string, eng::AnimatorControllerRef> controllers_;
     std::map<std::string, eng::ParticleSettings> particles_;
+    PlanePartsData planeParts_;
     std::map<std::string, std::string> hudTexts_;
     std::vector<TutorialPageText> tutorialPages_;
     services::AdsSettings adsSettings_;

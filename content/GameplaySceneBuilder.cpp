@@ -26,7 +26,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/render/Sky.h"
 #include "flight/PlaneAiManager.h"
+#include "flight/SkyBoxRotate.h"
 #include "play/GameManager.h"
 #include "play/InGamePlanes.h"
 #include "play/HUDHandle.h"
@@ -141,7 +143,8 @@ void GameplaySceneBuilder::build(eng::Scene& scene) const {
     const ContentLibrary& library = *library_;
     const LevelData& level = levelToPlay();
 
-    SceneEnvironment::build(scene, level.landscape.sky, level.landscape.fog);
+    eng::Sky& sky = SceneEnvironment::build(scene, level.landscape.sky, level.landscape.fog);
+    sky.object().addComponent<flight::SkyBoxRotate>().SkyBoxSpeed = level.landscape.sky.turnSpeed;
     game::Airfield(level.landscape.terrain, level.runway, level.landscape.water).build(scene);
     buildParkedPlanes(scene, library, level);
     buildCamera(scene, level);
@@ -163,7 +166,7 @@ void GameplaySceneBuilder::build(eng::Scene& scene) const {
         aiSpawns.emplace_back(&marker(scene, "AI Spawn " + std::to_string(i + 1), level.ai.spawns[static_cast<std::size_t>(i)]));
         PlaneData rival = library.aiPlane(level.ai.templates[static_cast<std::size_t>(i)]);
         for (const auto& [field, value] : level.ai.tuning) rival.tuning[field] = value;
-        rivals.push_back(game::makeAiPlane(rival));
+        rivals.push_back(game::makeAiPlane(rival, library));
     }
 
     const game::PlaneSounds sounds{clip(scene, GameSounds::kEngineHum)};

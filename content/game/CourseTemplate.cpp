@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/ContentLibrary.h"
-#include "content/game/ArrowScroller.h"
+#include "flight/ArrowAnimator.h"
 #include "content/game/ContentMath.h"
 #include "play/LandingRollout.h"
 #include "play/NextRingHighlight.h"
@@ -159,7 +159,10 @@ eng::TemplateRef makeCourse(const std::string& name, const CourseData& layout, c
         style.width = layout.lineWidth;
         style.color = layout.lineColor;
         auto& line = lineObject.addComponent<eng::LineRenderer>(linePoints, style);
-        lineObject.addComponent<ArrowScroller>();
+        // The chevrons run in the flying direction, a step per frame.
+        auto& arrows = lineObject.addComponent<flight::ArrowAnimator>();
+        arrows.offsetWay = flight::OffsetWay::x;
+        arrows.speed = layout.lineScroll;
         level.pathLine = &line;
 
         // The camera run over the course (switched on by the level controller).

@@ -7,8 +7,8 @@
 #include "content/ContentLibrary.h"
 #include "content/game/ContentMath.h"
 #include "flight/EngineSound.h"
-#include "content/game/PropellerSpin.h"
 #include "engine/anim/Animator.h"
+#include "engine/camera/ImpulseSource.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
@@ -22,6 +22,11 @@
 #include "flight/AeroplaneAiControl.h"
 #include "flight/AeroplaneController.h"
 #include "flight/AeroplaneUserControl4Axis.h"
+#include "flight/ChangeCamera.h"
+#include "flight/DestroyImpulse.h"
+#include "flight/Rotate.h"
+#include "flight/warp.h"
+#include "play/AirPlaneDamage.h"
 #include "flight/PlaneExhaustControl.h"
 #include "play/CheckPointHandle.h"
 #include "play/EnterPlane.h"
@@ -53,13 +58,17 @@ LookAssets makeAssets(const PlaneLook& look) {
     return a;
 }
 
-void addModel(eng::SceneObject& root, const LookAssets& a) {
+void addModel(eng::SceneObject& root, const LookAssets& a, const PlanePartsData& parts) {
     addMeshChild(root, "Model", a.body, a.paint);
     eng::SceneObject& prop = addMeshChild(root, kPropellerName, a.propeller, a.paint, {0.0f, 0.0f, PlaneModels::kPropellerZ});
     eng::SceneObject& disc = addMeshChild(prop, "Blur Disc", a.disc, a.discMaterial, {0.0f, 0.0f, 0.03f});
     disc.placement().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    auto& spin = prop.addComponent<PropellerSpin>();
-    spin.blurDisc = disc.getComponent<eng::MeshRenderer>();
+    // The fast blades read as a faint spinning disc rather than a strobe.
+    a.discMaterial->setColor(eng::Color{0.85f, 0.85f, 0.88f, parts.propellerBlurAlpha});
+    auto& spin = prop.addComponent<flight::Rotate>();
+    spin.rotationAxis = flight::RotationAxis::z;
+    spin.updateMethod = flight::UpdateMethod::FrameTick;
+    spin.speed = parts.propellerSpeed;
 }
 
 void addPhysics(eng::SceneObject& root, const PlaneData& plane) {
@@ -129,16 +138,73 @@ eng::Mesh ladderMesh() {
     return m;
 }
 
+// The explosion left burning where the plane crashed.
+eng::TemplateRef makeExplosion(const eng::ParticleSettings& fire) {
+    return eng::makeTemplate("Explosion", [fire](eng::SceneObject& root) {
+        eng::ParticleSettings s = fire;
+        s.playOnAwake = true;
+        root.addComponent<eng::ParticleSystem>(s);
+    });
+}
+
+// The wreck: the plane's pieces as loose bodies that its first frame blows apart.
+eng::TemplateRef makeWreck(const PlaneLook& look, const PlanePartsData& parts) {
+    struct Piece {
+        WreckPiece data;
+        std::shared_ptr<eng::Mesh> mesh;
+        std::shared_ptr<eng::Material> paint;
+    };
+    auto pieces = std::make_shared<std::vector<Piece>>();
+    for (const WreckPiece& p : parts.wreckPieces) {
+        const eng::Color c = p.paint == "trim" ? look.trim : p.paint == "accent" ? look.accent : look.body;
+        pieces->push_back({p, std::make_shared<eng::Mesh>(eng::MeshFactory::box(p.size)), eng::Material::make(c)});
+    }
+    const float force = parts.wreckForce, radius = parts.wreckRadius;
+    return eng::makeTemplate("Wreck " + look.name, [pieces, force, radius](eng::SceneObject& root) {
+        auto& blast = root.addComponent<flight::DestroyImpulse>();
+        blast.Force = force;
+        blast.Radius = radius;
+        root.addComponent<eng::ImpulseSource>();
+        for (const Piece& p : *pieces) {
+            eng::SceneObject& o = addMeshChild(root, p.data.name, p.mesh, p.paint, p.data.at);
+            auto& body = o.addComponent<eng::RigidBody>();
+            body.setMass(p.data.mass);
+            body.setDrag(0.1f);
+            body.setAngularDrag(0.3f);
+            o.addComponent<eng::BoxCollider>(p.data.size);
+            blast.rb.emplace_back(&body);
+        }
+    });
+}
+
+eng::SceneObject& addFlightCamera(eng::SceneObject& root, const std::string& name, eng::SceneObject& aim, Vec3 offset, float fov,
+                                  Vec3 damping) {
+    eng::SceneObject& cam = root.createChild(name);
+    auto& view = cam.addComponent<eng::VirtualCamera>();
+    view.priority = 20;
+    view.fieldOfView = fov;
+    view.body = eng::VirtualCamera::Body::Follow;
+    view.followOffset = offset;
+    view.followDamping = damping;
+    view.lookAtDamping = 0.05f;
+    view.blendIn = eng::CameraBlend{eng::BlendStyle::EaseInOut, 0.6f};
+    view.setFollow(&root);
+    view.setLookAt(&aim);
+    cam.setActive(false);
+    return cam;
+}
+
 }  // namespace
 
 void addAiSteering(eng::SceneObject& plane) { plane.addComponent<flight::AeroplaneAiControl>(); }
 
 eng::TemplateRef makeVictoryPlane(const PlaneLook& look, const ContentLibrary& library) {
     auto assets = std::make_shared<LookAssets>(makeAssets(look));
+    const PlanePartsData parts = library.planeParts();
     const eng::ParticleSettings smoke = library.particles("exhaust");
     const eng::AnimatorControllerRef flyOn = library.controller("victory-fly-on");
-    return eng::makeTemplate("Victory " + look.name, [assets, smoke, flyOn](eng::SceneObject& root) {
-        addModel(root, *assets);
+    return eng::makeTemplate("Victory " + look.name, [assets, smoke, flyOn, parts](eng::SceneObject& root) {
+        addModel(root, *assets, parts);
         addExhaust(root, true, smoke);
         auto& animator = root.addComponent<eng::Animator>();
         animator.applyRootMotion = true;
@@ -154,9 +220,13 @@ eng::TemplateRef makePlayerPlane(const PlaneData& plane, const PlaneSounds& soun
     eng::AnimatorControllerRef stairs = library.controller("stairs");
     eng::AnimatorControllerRef boarding = library.controller("boarding");
     const eng::ParticleSettings smoke = library.particles("exhaust");
+    const PlanePartsData parts = library.planeParts();
+    const eng::ParticleSettings wind = library.particles(parts.nitroWind);
+    const eng::TemplateRef explosion = makeExplosion(library.particles(parts.explosion));
+    const eng::TemplateRef wreck = makeWreck(plane.look, parts);
     return eng::makeTemplate(plane.look.name, [=](eng::SceneObject& root) {
         root.setTag("Plane");
-        addModel(root, *assets);
+        addModel(root, *assets, parts);
         addPhysics(root, plane);
         // The volume the pilot walks into to board: a little wider than the wings.
         auto& boardingZone = root.addComponent<eng::BoxCollider>(Vec3(9.6f, 3.6f, 7.6f));
@@ -214,6 +284,28 @@ eng::TemplateRef makePlayerPlane(const PlaneData& plane, const PlaneSounds& soun
         follow.setLookAt(&aim);
         followCam.setActive(false);
 
+        // The camera button cycles the follow camera and the other flight cameras.
+        auto& cameras = root.addComponent<flight::ChangeCamera>();
+        cameras.Cameras.emplace_back(&followCam);
+        for (const FlightCameraData& c : parts.cameras) {
+            const bool inside = c.offset.z > -1.0f;  // a seat in the plane moves with it, undamped
+            cameras.Cameras.emplace_back(
+                &addFlightCamera(root, c.name, aim, c.offset, c.fieldOfView, inside ? Vec3(0.0f) : Vec3(0.3f, 0.4f, 0.25f)));
+        }
+
+        // The nitro's wind: speed lines streaming past the nose.
+        eng::SceneObject& windObject = root.createChild("Wind Particles");
+        windObject.setTag(flight::warp::kTag);
+        windObject.placement().setLocalPosition({0.0f, 0.5f, 14.0f});
+        windObject.placement().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
+        eng::ParticleSettings windSettings = wind;
+        windSettings.playOnAwake = false;
+        windObject.addComponent<flight::warp>().WindParticles.emplace_back(&windObject.addComponent<eng::ParticleSystem>(windSettings));
+
+        auto& damage = root.addComponent<play::AirPlaneDamage>();
+        damage.DestroyParticle = explosion;
+        damage.DestroyedPlane = wreck;
+
         auto& enter = root.addComponent<play::EnterPlane>();
         enter.HaveAnimation = true;
         enter.StairAnimator = &stairsAnimator;
@@ -226,11 +318,12 @@ eng::TemplateRef makePlayerPlane(const PlaneData& plane, const PlaneSounds& soun
     });
 }
 
-eng::TemplateRef makeAiPlane(const PlaneData& plane) {
+eng::TemplateRef makeAiPlane(const PlaneData& plane, const ContentLibrary& library) {
     auto assets = std::make_shared<LookAssets>(makeAssets(plane.look));
-    return eng::makeTemplate(plane.look.name, [assets, plane](eng::SceneObject& root) {
+    const PlanePartsData parts = library.planeParts();
+    return eng::makeTemplate(plane.look.name, [assets, plane, parts](eng::SceneObject& root) {
         root.setTag("AIPlane");
-        addModel(root, *assets);
+        addModel(root, *assets, parts);
         addPhysics(root, plane);
         applyTuning(root.addComponent<flight::AeroplaneController>(), plane.tuning);
         addAiSteering(root);

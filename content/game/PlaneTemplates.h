@@ -58,7 +58,7 @@ eng::TemplateRef makePlayerPlane(const PlaneData& plane, const PlaneSounds& soun
 // (straight ahead, gently climbing) unless a landing cart carries it.
 eng::TemplateRef makeVictoryPlane(const PlaneLook& look, const ContentLibrary& library);
 // An AI opponent, tagged "AIPlane".
-eng::TemplateRef makeAiPlane(const PlaneData& plane);
+eng::TemplateRef makeAiPlane(const PlaneData& plane, const ContentLibrary& library);
 
 // Adds the AI steering to an AI plane's root (called by makeAiPlane).
 void addAiSteering(eng::SceneObject& plane);

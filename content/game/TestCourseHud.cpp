@@ -17,6 +17,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiBuilder.h"
 #include "flight/HandleTiltMovement.h"
+#include "flight/NosScript.h"
 #include "flight/PlaneInfoHud.h"
 #include "flight/TouchDragInput.h"
 #include "play/HUDHandle.h"
@@ -37,6 +38,10 @@ const Vec2 kTopLeft{0.0f, 1.0f};
 const Vec2 kTopRight{1.0f, 1.0f};
 const Vec2 kBottomLeft{0.0f, 0.0f};
 const Vec2 kBottomRight{1.0f, 0.0f};
+
+// The top banner ad covers the top of the screen (about 135 reference units
+// at 1280 x 720): the top row of the HUD starts below it.
+constexpr float kTopRow = -176.0f;
 
 Color withAlpha(Color c, float a) { return Color{c.r, c.g, c.b, a}; }
 
@@ -78,6 +83,13 @@ struct Builder {
     SceneObject& group(SceneObject& parent, const std::string& name) const { return ui::makeStretched(parent, name).object(); }
 };
 
+// OpenMainMenu with its argument, as a button's listener (a no-op once the HUD is gone).
+eng::Action menuAction(play::HUDHandle& handle, bool openLevelSelection) {
+    return eng::Action(std::function<void()>([hud = eng::Handle<play::HUDHandle>(&handle), openLevelSelection] {
+        if (play::HUDHandle* h = hud.get()) h->OpenMainMenu(openLevelSelection);
+    }));
+}
+
 // ---- on foot ----
 
 SceneObject& buildLookArea(const Builder& b, SceneObject& hud) {
@@ -93,12 +105,12 @@ SceneObject& buildLookArea(const Builder& b, SceneObject& hud) {
 SceneObject& buildInstruments(const Builder& b, SceneObject& hud, flight::PlaneInfoHud& info) {
     SceneObject& group = b.group(hud, kInstrumentsName);
     // Speed, top left.
-    ui::Image& speedPanel = b.panel(group, "Speed Panel", kTopLeft, {40.0f, -36.0f}, {390.0f, 104.0f});
+    ui::Image& speedPanel = b.panel(group, "Speed Panel", kTopLeft, {40.0f, kTopRow}, {390.0f, 104.0f});
     speedPanel.color = withAlpha(b.t.panel, 0.82f);
     info.Speed = &b.label(speedPanel.object(), "Speed", b.text("speed"), kCentre, {0.0f, 0.0f}, {370.0f, 90.0f}, 48.0f, true);
 
     // The compass tape, top centre.
-    ui::RectLayout& compassRect = ui::makeElement(group, "Compass", kTop, {0.0f, -36.0f}, {480.0f, 96.0f});
+    ui::RectLayout& compassRect = ui::makeElement(group, "Compass", kTop, {0.0f, kTopRow}, {480.0f, 96.0f});
     auto& compass = compassRect.object().addComponent<flight::CompassTape>();
     const struct {
         const char* text;
@@ -116,7 +128,7 @@ SceneObject& buildInstruments(const Builder& b, SceneObject& hud, flight::PlaneI
     // Altitude and bank, either side of the compass: a scrolling ladder, a caption and the reading.
     const auto gauge = [&](const std::string& name, const std::string& caption, float x, std::shared_ptr<eng::Image> ladder,
                            Color tint) -> std::pair<ui::Text*, ui::RawImage*> {
-        ui::Image& p = b.panel(group, name, kTop, {x, -36.0f}, {260.0f, 150.0f});
+        ui::Image& p = b.panel(group, name, kTop, {x, kTopRow}, {260.0f, 150.0f});
         p.color = withAlpha(b.t.panel, 0.82f);
         ui::RectLayout& stripRect = ui::makeElement(p.object(), name + " Strip", {0.0f, 0.5f}, {18.0f, 0.0f}, {56.0f, 124.0f});
         auto& strip = stripRect.object().addComponent<flight::InstrumentStrip>();
@@ -168,6 +180,32 @@ SceneObject& buildBrake(const Builder& b, SceneObject& hud) {
     b.label(o, "Label", b.text("brake"), kCentre, {0.0f, 0.0f}, {180.0f, 80.0f}, 42.0f, true);
     b.label(o, "Key Hint", b.text("brakeKey"), kBottom, {0.0f, -44.0f}, {200.0f, 40.0f}, 26.0f, true).color = withAlpha(b.t.text, 0.75f);
     return o;
+}
+
+// The nitro button (held: NosScript takes its press and release) with its
+// gauge and the stock, and the ad button that covers it while the stock is 0.
+SceneObject& buildNitro(const Builder& b, SceneObject& hud) {
+    ui::RectLayout& area = ui::makeElement(hud, kNitroName, kBottomRight, {-300.0f, 330.0f}, {190.0f, 230.0f});
+    SceneObject& group = area.object();
+    ui::Image& gauge = ui::makeGauge(group, "Gauge", b.t, kTop, {0.0f, 0.0f}, {170.0f, 30.0f}, Color{0.35f, 0.85f, 1.0f, 1.0f});
+    gauge.fillMethod = ui::Image::FillMethod::Horizontal;
+    ui::Button& nitro = b.button(group, kNitroButtonName, b.text("nitro"), kBottom, {0.0f, 0.0f}, {180.0f, 180.0f},
+                                 ui::ButtonStyle::Primary, 40.0f);
+    if (SceneObject* l = nitro.object().findChild("Label")) l->placement().setLocalPosition({0.0f, 18.0f, 0.0f});
+    ui::Text& stock = b.label(nitro.object(), "Stock", "0", kBottom, {0.0f, 22.0f}, {160.0f, 56.0f}, 44.0f, true);
+    stock.color = b.t.gold;
+    ui::Button& ad = b.button(group, kNitroAdButtonName, b.text("nitroAd"), kBottom, {0.0f, 0.0f}, {180.0f, 180.0f},
+                              ui::ButtonStyle::Success, 60.0f);
+    ui::Image& adTag = b.image(ad.object(), "Ad Tag", nullptr, b.t.gold, {1.0f, 1.0f}, {10.0f, 14.0f}, {70.0f, 44.0f});
+    adTag.cornerRadius = 14.0f;
+    adTag.preserveAspect = false;
+    b.label(adTag.object(), "Text", b.text("adTag"), kCentre, {0.0f, 0.0f}, {66.0f, 42.0f}, 28.0f, true);
+    auto& nos = nitro.object().addComponent<flight::NosScript>();
+    nos.NOsSliderImage = &gauge;
+    nos.NosTxt = &stock;
+    nos.AdButton = &ad.object();
+    ad.object().setActive(false);
+    return group;
 }
 
 // ---- banner, warning, tutorial ----
@@ -244,17 +282,25 @@ SceneObject& buildTutorial(const Builder& b, SceneObject& hud, play::HUDHandle& 
 SceneObject& buildPausePanel(const Builder& b, SceneObject& hud, play::HUDHandle& handle) {
     SceneObject& pause = b.group(hud, "Pause Panel");
     pause.addComponent<ui::Image>().color = Color{0.0f, 0.02f, 0.08f, 0.55f};  // dims the game and takes its touches
-    ui::Image& p = b.panel(pause, "Panel", kCentre, {0.0f, 0.0f}, {760.0f, 470.0f});
+    ui::Image& p = b.panel(pause, "Panel", kCentre, {0.0f, 0.0f}, {760.0f, 600.0f});
     b.label(p.object(), "Title", b.text("paused"), kTop, {0.0f, -50.0f}, {700.0f, 110.0f}, b.t.titleSize, true);
-    ui::Button& resume = b.button(p.object(), kResumeButtonName, b.text("resume"), kBottom, {0.0f, 70.0f}, {420.0f, 136.0f},
+    ui::Button& resume = b.button(p.object(), kResumeButtonName, b.text("resume"), kBottom, {0.0f, 210.0f}, {420.0f, 136.0f},
                                   ui::ButtonStyle::Success, 56.0f);
     resume.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::Resume));
+    // The way out from anywhere in a run, a plane stuck against a hill included.
+    ui::Button& restart = b.button(p.object(), kPauseRestartButtonName, b.text("restart"), kBottom, {-170.0f, 56.0f}, {310.0f, 120.0f},
+                                   ui::ButtonStyle::Primary, 46.0f);
+    restart.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::Restart));
+    ui::Button& menu = b.button(p.object(), kPauseMenuButtonName, b.text("menu"), kBottom, {170.0f, 56.0f}, {310.0f, 120.0f},
+                                ui::ButtonStyle::Secondary, 46.0f);
+    // A plane on trial stays on trial.
+    menu.onClick.addConfigured(menuAction(handle, false));
     return pause;
 }
 
 SceneObject& buildResultPanel(const Builder& b, SceneObject& hud, const std::string& name, const std::string& title, Color titleColor,
-                              Vec2 size) {
-    ui::Image& p = b.panel(hud, name, kCentre, {0.0f, 0.0f}, size);
+                              Vec2 size, float y = 0.0f) {
+    ui::Image& p = b.panel(hud, name, kCentre, {0.0f, y}, size);
     ui::Image& ribbon = b.panel(p.object(), "Ribbon", kTop, {0.0f, 54.0f}, {size.x * 0.86f, 132.0f});
     ribbon.color = titleColor;
     ribbon.gloss = true;
@@ -283,12 +329,16 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
     SceneObject& throttle = buildThrottle(b, hud);
     SceneObject& brake = buildBrake(b, hud);
     SceneObject& instruments = buildInstruments(b, hud, info);
+    SceneObject& nitro = buildNitro(b, hud);
+    ui::Button& camera = b.button(hud, kCameraButtonName, b.text("camera"), kTopRight, {-180.0f, kTopRow}, {120.0f, 120.0f},
+                                  ui::ButtonStyle::Secondary, 38.0f);
+    camera.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::CameraModeChange));
 
     ui::Button& enter = b.button(hud, kEnterPlaneButtonName, b.text("enterPlane"), kBottomRight, {-110.0f, 150.0f}, {470.0f, 150.0f},
                                  ui::ButtonStyle::Success, 54.0f);
     enter.object().setActive(false);
 
-    ui::Button& pauseButton = b.button(hud, kPauseButtonName, b.text("pause"), kTopRight, {-36.0f, -36.0f}, {120.0f, 120.0f},
+    ui::Button& pauseButton = b.button(hud, kPauseButtonName, b.text("pause"), kTopRight, {-36.0f, kTopRow}, {120.0f, 120.0f},
                                        ui::ButtonStyle::Secondary, 52.0f);
     pauseButton.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::Pause));
 
@@ -297,9 +347,10 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
     SceneObject& tutorial = buildTutorial(b, hud, handle);
     SceneObject& pausePanel = buildPausePanel(b, hud, handle);
 
-    // The two win panels and the rewards they share, then the loss panel.
-    SceneObject& victory = buildResultPanel(b, hud, "Victory Panel", b.text("victoryTitle"), theme.success, {1000.0f, 720.0f});
-    SceneObject& won = buildResultPanel(b, hud, "Won Panel", b.text("wonTitle"), theme.secondary, {1000.0f, 720.0f});
+    // The two win panels and the rewards they share, then the loss panel. The
+    // win panels sit a little low, so their title ribbon clears the top banner.
+    SceneObject& victory = buildResultPanel(b, hud, "Victory Panel", b.text("victoryTitle"), theme.success, {1000.0f, 700.0f}, -60.0f);
+    SceneObject& won = buildResultPanel(b, hud, "Won Panel", b.text("wonTitle"), theme.secondary, {1000.0f, 700.0f}, -60.0f);
     ui::Button& tryPlane = b.button(won, "Try Plane Button", b.text("tryPlane"), kBottom, {0.0f, -84.0f}, {560.0f, 120.0f},
                                     ui::ButtonStyle::Secondary, 46.0f);
     SceneObject& rewards = b.group(hud, "Win Rewards");
@@ -321,29 +372,43 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
     b.image(rewards, "Coin", ContentArt::coin(), theme.gold, kCentre, {-150.0f, -45.0f}, {96.0f, 96.0f});
     ui::Text& coins = b.label(rewards, "Win Coins", "0", kCentre, {60.0f, -45.0f}, {300.0f, 110.0f}, 84.0f, true, ui::TextAlign::Left);
     coins.color = theme.gold;
-    ui::Button& doubleCoin = b.button(rewards, "Double Coin Button", b.text("doubleCoins"), kCentre, {0.0f, -215.0f}, {560.0f, 136.0f},
+    ui::Button& doubleCoin = b.button(rewards, "Double Coin Button", b.text("doubleCoins"), kCentre, {0.0f, -175.0f}, {560.0f, 130.0f},
                                       ui::ButtonStyle::Success, 52.0f);
     ui::Image& adTag = b.image(doubleCoin.object(), "Ad Tag", nullptr, theme.gold, {1.0f, 1.0f}, {18.0f, 22.0f}, {84.0f, 52.0f});
     adTag.cornerRadius = 16.0f;
     adTag.preserveAspect = false;
     b.label(adTag.object(), "Text", b.text("adTag"), kCentre, {0.0f, 0.0f}, {80.0f, 50.0f}, 32.0f, true);
+    ui::Button& winRetry = b.button(rewards, kRetryButtonName, b.text("retry"), kCentre, {-200.0f, -325.0f}, {340.0f, 116.0f},
+                                    ui::ButtonStyle::Primary, 48.0f);
+    winRetry.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::Restart));
+    ui::Button& winMenu = b.button(rewards, kMenuButtonName, b.text("menu"), kCentre, {200.0f, -325.0f}, {340.0f, 116.0f},
+                                   ui::ButtonStyle::Secondary, 48.0f);
+    winMenu.onClick.addConfigured(menuAction(handle, true));
     winSwitch.panels = {&victory, &won};
     winSwitch.content = &rewards;
 
     SceneObject& failed = buildResultPanel(b, hud, "Failed Panel", b.text("failedTitle"), theme.danger, {920.0f, 560.0f});
-    b.label(failed, "Message", b.text("failedMessage"), kCentre, {0.0f, -30.0f},
+    b.label(failed, "Message", b.text("failedMessage"), kCentre, {0.0f, 30.0f},
             {780.0f, 200.0f}, 46.0f, true).wrap = true;
+    // Retry raises the nitro offer for the next run, then reloads.
+    ui::Button& retry = b.button(failed, kRetryButtonName, b.text("retry"), kBottom, {-200.0f, 56.0f}, {340.0f, 124.0f},
+                                 ui::ButtonStyle::Success, 50.0f);
+    retry.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::LevelFailRestart));
+    retry.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::Restart));
+    ui::Button& lossMenu = b.button(failed, kMenuButtonName, b.text("menu"), kBottom, {200.0f, 56.0f}, {340.0f, 124.0f},
+                                    ui::ButtonStyle::Secondary, 50.0f);
+    lossMenu.onClick.addConfigured(menuAction(handle, true));
 
-    ui::Image& nitro = b.panel(hud, "Nitro Panel", kCentre, {0.0f, 0.0f}, {920.0f, 600.0f});
-    ui::Image& nitroRibbon = b.panel(nitro.object(), "Ribbon", kTop, {0.0f, 54.0f}, {780.0f, 132.0f});
+    ui::Image& offer = b.panel(hud, kNitroOfferName, kCentre, {0.0f, 0.0f}, {920.0f, 600.0f});
+    ui::Image& nitroRibbon = b.panel(offer.object(), "Ribbon", kTop, {0.0f, 54.0f}, {780.0f, 132.0f});
     nitroRibbon.color = theme.primary;
     nitroRibbon.gloss = true;
     b.label(nitroRibbon.object(), "Title", b.text("nitroTitle"), kCentre, {0.0f, 0.0f}, {760.0f, 120.0f}, 76.0f, true);
-    b.label(nitro.object(), "Message", b.text("nitroMessage"), kCentre, {0.0f, 30.0f},
+    b.label(offer.object(), "Message", b.text("nitroMessage"), kCentre, {0.0f, 30.0f},
             {800.0f, 200.0f}, 46.0f, true).wrap = true;
-    ui::Button& watch = b.button(nitro.object(), "Watch Ad Button", b.text("watchAd"), kBottom, {-200.0f, 60.0f}, {360.0f, 130.0f},
+    ui::Button& watch = b.button(offer.object(), "Watch Ad Button", b.text("watchAd"), kBottom, {-200.0f, 60.0f}, {360.0f, 130.0f},
                                  ui::ButtonStyle::Success, 50.0f);
-    ui::Button& noThanks = b.button(nitro.object(), "No Thanks Button", b.text("noThanks"), kBottom, {200.0f, 60.0f}, {360.0f, 130.0f},
+    ui::Button& noThanks = b.button(offer.object(), "No Thanks Button", b.text("noThanks"), kBottom, {200.0f, 60.0f}, {360.0f, 130.0f},
                                     ui::ButtonStyle::Danger, 50.0f);
 
     // Last, so it is on top of everything while it waits for the tap.
@@ -358,7 +423,7 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
 
     // Start-up state: only what the level controller shows is visible.
     for (SceneObject* o : {&lookArea, &walk.object(), &fly.object(), &throttle, &brake, &instruments, &pauseButton.object(),
-                           &pausePanel, &victory, &won, &rewards, &failed, &nitro.object(), &tap.object(), &tutorial})
+                           &pausePanel, &victory, &won, &rewards, &failed, &offer.object(), &tap.object(), &tutorial, &nitro, &camera.object()})
         o->setActive(false);
 
     handle.TapToContinue = &tap;
@@ -373,11 +438,11 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
     handle.BoundaryWarning = &warning;
     handle.WinCoinText = &coins;
     handle.CharacterUI = {&lookArea, &walk.object(), &pauseButton.object()};
-    handle.PlaneUI = {&fly.object(), &throttle, &brake, &instruments, &pauseButton.object()};
+    handle.PlaneUI = {&fly.object(), &throttle, &brake, &instruments, &nitro, &camera.object(), &pauseButton.object()};
     handle.CheckPoint = &banner;
     handle.Stars = {stars[0], stars[1], stars[2]};
     handle.planeTryButton = &tryPlane.object();
-    handle.NitoPanel = &nitro.object();
+    handle.NitoPanel = &offer.object();
     handle.NitroPanelbutton = &watch;
     handle.NitroPanelNoThanksbutton = &noThanks;
     return handle;

@@ -18,11 +18,22 @@
 //                         middle 0, bottom -1 on the axis "Vertical"
 //   "Brake Button"        left of the throttle: holds "Fire1" (key Space)
 //   "Pause Button"        top right, on foot and in flight
-//   "Resume Button"       on the pause panel
+//   "Resume Button"       on the pause panel, with "Restart Button" and
+//                         "Pause Menu Button" (OpenMainMenu(false))
+//   "Nitro"               above the brake in flight: the gauge, the "Nitro
+//                         Button" (held) and the "Nitro Ad Button" over it
+//                         while the stock is 0
+//   "Camera Button"       left of the pause button in flight (CameraModeChange)
+//   "Retry Button", "Menu Button"  on the loss panel (LevelFailRestart then
+//                         Restart; OpenMainMenu(true)) and on the win panels'
+//                         shared rewards (Restart; OpenMainMenu(true)), beside
+//                         the "Double Coin Button"
+//   "Nitro Panel"         the nitro offer (inactive; its two buttons get their
+//                         listeners from the HUD)
 //   "Next Button"         on the tutorial's flight pages
 // The on-foot controls are the HUD's CharacterUI (look area, walk joystick,
 // pause button); the flight controls its PlaneUI (flight joystick, throttle,
-// brake, instruments, pause button). Both start hidden.
+// brake, instruments, nitro, camera button, pause button). Both start hidden.
 #include "engine/core/Scene.h"
 #include "engine/ui/UiTheme.h"
 
@@ -51,6 +62,15 @@ inline constexpr const char* kTutorialName = "Tutorial";
 inline constexpr const char* kNextButtonName = "Next Button";
 inline constexpr const char* kCheckPointBannerName = "Check Point Banner";
 inline constexpr const char* kInstrumentsName = "Instruments";
+inline constexpr const char* kNitroName = "Nitro";
+inline constexpr const char* kNitroButtonName = "Nitro Button";
+inline constexpr const char* kNitroAdButtonName = "Nitro Ad Button";
+inline constexpr const char* kCameraButtonName = "Camera Button";
+inline constexpr const char* kNitroOfferName = "Nitro Panel";
+inline constexpr const char* kPauseRestartButtonName = "Restart Button";
+inline constexpr const char* kPauseMenuButtonName = "Pause Menu Button";
+inline constexpr const char* kRetryButtonName = "Retry Button";
+inline constexpr const char* kMenuButtonName = "Menu Button";
 
 // The texts come from the content library (texts/hud.json, texts/tutorial.json),
 // the title and subtitle from the level played.

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "content/game/AirfieldTerrain.h"
@@ -15,10 +18,11 @@
 #include "content/game/PilotTemplates.h"
 #include "content/game/PlaneModels.h"
 #include "content/game/PlaneTemplates.h"
-#include "content/game/PropellerSpin.h"
 #include "content/game/TestCourseHud.h"
 #include "content/GameplaySceneBuilder.h"
+#include "flight/ChangeCamera.h"
 #include "flight/ThrottleControl.h"
+#include "meta/GameCurrency.h"
 #include "play/TutorialPages.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/CameraBrain.h"
@@ -244,7 +248,11 @@ TEST_F(TestCourse, ThePilotWalksToThePlaneBoardsAndTakesOffOnTheThrottleLever) {
     ASSERT_TRUE(airborne) << "still at height " << pl->placement().position().y << " at speed " << model->ForwardSpeed();
     EXPECT_TRUE(exhaustPlayed);
     EXPECT_EQ(model->Throttle(), 1.0f);
-    EXPECT_GT(pl->findChild(game::kPropellerName)->getComponent<game::PropellerSpin>()->spinRate(), 1000.0f);
+    // The propeller turns about its own axis.
+    eng::SceneObject* propeller = pl->findChild(game::kPropellerName);
+    const eng::Quat before = propeller->placement().localRotation();
+    step();
+    EXPECT_LT(std::fabs(glm::dot(before, propeller->placement().localRotation())), 0.9999f);
     EXPECT_LT(std::fabs(pl->placement().position().x), 15.0f) << "the take-off runs along the runway";
     step();
     EXPECT_GE(std::stoi(flight::PlaneInfoHud::instance->Altitude->text), 20) << "the instruments follow the plane";
@@ -382,4 +390,75 @@ TEST_F(TestCourse, WithoutTheTutorialTheCameraRunsOverTheCourseWithTheHudHidden)
 }
 
 }  // namespace
+}  // namespace content::test
+
+namespace content::test {
+namespace {
+
+eng::ui::Button& buttonIn(eng::SceneObject* parent, const char* name) {
+    eng::SceneObject* o = parent ? parent->findChild(name) : nullptr;
+    if (!o || !o->getComponent<eng::ui::Button>()) throw std::runtime_error(std::string("no button '") + name + "'");
+    return *o->getComponent<eng::ui::Button>();
+}
+
+}  // namespace
+
+TEST_F(TestCourse, EveryPanelOfARunHasItsWayOut) {
+    play::HUDHandle& h = hud();
+    eng::SceneObject* pause = h.PausePanel->findChild("Panel");
+    eng::SceneObject* failed = h.FailedPanel.get();
+    eng::SceneObject* rewards = h.DoubleCoin->object().parent();
+    // The flags each button leaves behind tell which commands it ran, and in which order
+    // (Restart clears the trial plane, LevelFailRestart raises the nitro offer).
+    const struct {
+        const char* where;
+        eng::SceneObject* panel;
+        const char* button;
+        bool tryPlaneAfter;
+        bool tryAgainAfter;
+    } cases[] = {
+        {"pause", pause, game::kPauseRestartButtonName, false, false},
+        {"pause", pause, game::kPauseMenuButtonName, true, false},  // a plane on trial stays on trial
+        {"loss", failed, game::kRetryButtonName, false, true},
+        {"loss", failed, game::kMenuButtonName, false, false},
+        {"win", rewards, game::kRetryButtonName, false, false},
+        {"win", rewards, game::kMenuButtonName, false, false},
+    };
+    for (const auto& c : cases) {
+        meta::GameCurrency::TryPlane = true;
+        play::HUDHandle::TryAgain = false;
+        buttonIn(c.panel, c.button).onClick.invoke();
+        EXPECT_EQ(bool(meta::GameCurrency::TryPlane), c.tryPlaneAfter) << c.where << " " << c.button;
+        EXPECT_EQ(bool(play::HUDHandle::TryAgain), c.tryAgainAfter) << c.where << " " << c.button;
+    }
+    EXPECT_NO_THROW(buttonIn(pause, game::kResumeButtonName));
+    EXPECT_NO_THROW(buttonIn(rewards, "Double Coin Button"));
+    // The nitro offer's buttons get their listeners from the HUD itself.
+    EXPECT_FALSE(h.NitoPanel->activeSelf());
+}
+
+TEST_F(TestCourse, InFlightTheCameraButtonCyclesThePlanesCamerasAndTheNitroButtonShowsItsStock) {
+    tap();
+    ASSERT_TRUE(walkToPlane());
+    boardThroughHud();
+    eng::SceneObject* pl = plane();
+    ASSERT_TRUE(pl);
+    auto* cameras = pl->getComponent<flight::ChangeCamera>();
+    ASSERT_TRUE(cameras);
+    ASSERT_EQ(cameras->Cameras.size(), 1 + library()->planeParts().cameras.size());
+    eng::SceneObject& hudObject = hud().object();
+    eng::ui::Button& cameraButton = buttonIn(&hudObject, game::kCameraButtonName);
+    EXPECT_TRUE(cameraButton.object().activeInHierarchy());
+    cameraButton.onClick.invoke();
+    EXPECT_EQ(cameras->index, 1);
+    for (std::size_t i = 0; i < cameras->Cameras.size(); ++i) EXPECT_EQ(cameras->Cameras[i]->activeSelf(), i == 1) << i;
+
+    // A fresh store holds no charge: the ad button covers the disabled nitro button.
+    eng::SceneObject* nitro = hudObject.findChild(game::kNitroName);
+    ASSERT_TRUE(nitro && nitro->activeInHierarchy());
+    step();
+    EXPECT_FALSE(buttonIn(nitro, game::kNitroButtonName).interactable);
+    EXPECT_TRUE(nitro->findChild(game::kNitroAdButtonName)->activeSelf());
+}
+
 }  // namespace content::test
