@@ -37,6 +37,7 @@
 #include "meta/Prefs.h"
 #include "services/ads/AdsHandler.h"
 #include "services/ads/AdsSettings.h"
+#include "tests/support/TestAdSettings.h"
 #include "services/ads/sdk/applovin/FakeMaxSdk.h"
 #include "services/ads/sdk/gma/FakeMobileAds.h"
 #include "services/analytics/sdk/MemoryRecorder.h"
@@ -206,22 +207,7 @@ protected:
 
     // ---- ads ----
 
-    static services::AdsSettings adSettings() {
-        services::AdsSettings s;
-        s.AppLovinSdkKey = std::string(86, 'k');
-        s.AppLovinOpenAppID = "00000000000000b0";
-        s.AppLovinInterstitialID = "00000000000000b1";
-        s.AppLovinRewardedID = "00000000000000b2";
-        s.AppLovinBannerID = "00000000000000b3";
-        s.AppLovinMRECID = "00000000000000b4";
-        s.AdmobOpenAppID = "ca-app-pub-2222222222222222/0000000000";
-        s.AdmobInterstitialID = "ca-app-pub-2222222222222222/0000000001";
-        s.AdmobRewardedID = "ca-app-pub-2222222222222222/0000000002";
-        s.AdmobBannerID = "ca-app-pub-2222222222222222/0000000003";
-        s.AdmobBannerID_Right = "ca-app-pub-2222222222222222/0000000004";
-        s.AdmobMRECID = "ca-app-pub-2222222222222222/0000000005";
-        return s;
-    }
+    static services::AdsSettings adSettings() { return testsupport::adSettings(); }
     // A handler past its launch sequence, kept across scene loads.
     void startAds() {
         auto& handler = engine.scenes().activeScene()->createObject("AdsHandler").addComponent<services::AdsHandler>();

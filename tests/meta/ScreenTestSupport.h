@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "services/ads/AdsHandler.h"
 #include "services/ads/AdsSettings.h"
+#include "tests/support/TestAdSettings.h"
 #include "services/ads/sdk/applovin/FakeMaxSdk.h"
 #include "services/ads/sdk/gma/FakeMobileAds.h"
 #include "services/analytics/sdk/MemoryRecorder.h"
@@ -27,22 +28,7 @@
 
 namespace meta::test {
 
-inline services::AdsSettings screenAdSettings() {
-    services::AdsSettings s;
-    s.AppLovinSdkKey = std::string(86, 'k');
-    s.AppLovinOpenAppID = "00000000000000c0";
-    s.AppLovinInterstitialID = "00000000000000c1";
-    s.AppLovinRewardedID = "00000000000000c2";
-    s.AppLovinBannerID = "00000000000000c3";
-    s.AppLovinMRECID = "00000000000000c4";
-    s.AdmobOpenAppID = "ca-app-pub-3333333333333333/0000000000";
-    s.AdmobInterstitialID = "ca-app-pub-3333333333333333/0000000001";
-    s.AdmobRewardedID = "ca-app-pub-3333333333333333/0000000002";
-    s.AdmobBannerID = "ca-app-pub-3333333333333333/0000000003";
-    s.AdmobBannerID_Right = "ca-app-pub-3333333333333333/0000000004";
-    s.AdmobMRECID = "ca-app-pub-3333333333333333/0000000005";
-    return s;
-}
+inline services::AdsSettings screenAdSettings() { return testsupport::adSettings(); }
 
 class ScreenFixture : public ::testing::Test {
 protected:

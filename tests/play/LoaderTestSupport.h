@@ -26,26 +26,11 @@
 #include "services/ads/sdk/applovin/FakeMaxSdk.h"
 #include "services/ads/sdk/gma/FakeMobileAds.h"
 #include "tests/play/PlayTestSupport.h"
+#include "tests/support/TestAdSettings.h"
 
 namespace play::test {
 
-// Unit ids of the right forms, told apart in the fakes.
-inline services::AdsSettings adSettings() {
-    services::AdsSettings s;
-    s.AppLovinSdkKey = std::string(86, 'k');
-    s.AppLovinOpenAppID = "00000000000000b0";
-    s.AppLovinInterstitialID = "00000000000000b1";
-    s.AppLovinRewardedID = "00000000000000b2";
-    s.AppLovinBannerID = "00000000000000b3";
-    s.AppLovinMRECID = "00000000000000b4";
-    s.AdmobOpenAppID = "ca-app-pub-2222222222222222/0000000000";
-    s.AdmobInterstitialID = "ca-app-pub-2222222222222222/0000000001";
-    s.AdmobRewardedID = "ca-app-pub-2222222222222222/0000000002";
-    s.AdmobBannerID = "ca-app-pub-2222222222222222/0000000003";
-    s.AdmobBannerID_Right = "ca-app-pub-2222222222222222/0000000004";
-    s.AdmobMRECID = "ca-app-pub-2222222222222222/0000000005";
-    return s;
-}
+inline services::AdsSettings adSettings() { return testsupport::adSettings(); }
 
 class LoaderFixture : public PlayFixture {
 protected:

@@ -26,24 +26,13 @@
 #include "services/analytics/sdk/firebase/FakeFirebaseApp.h"
 #include "services/analytics/sdk/gameanalytics/DesktopGameAnalytics.h"
 #include "services/remoteconfig/sdk/FakeRemoteConfig.h"
+#include "tests/support/TestAdSettings.h"
 
 namespace servicestest {
 
-// Unit ids of the right forms, told apart in the fakes' call lists.
+// Ad settings of the right forms, with the banner re-called every 20 s.
 inline services::AdsSettings testSettings() {
-    services::AdsSettings s;
-    s.AppLovinSdkKey = std::string(86, 'k');
-    s.AppLovinOpenAppID = "00000000000000a0";
-    s.AppLovinInterstitialID = "00000000000000a1";
-    s.AppLovinRewardedID = "00000000000000a2";
-    s.AppLovinBannerID = "00000000000000a3";
-    s.AppLovinMRECID = "00000000000000a4";
-    s.AdmobOpenAppID = "ca-app-pub-1111111111111111/0000000000";
-    s.AdmobInterstitialID = "ca-app-pub-1111111111111111/0000000001";
-    s.AdmobRewardedID = "ca-app-pub-1111111111111111/0000000002";
-    s.AdmobBannerID = "ca-app-pub-1111111111111111/0000000003";
-    s.AdmobBannerID_Right = "ca-app-pub-1111111111111111/0000000004";
-    s.AdmobMRECID = "ca-app-pub-1111111111111111/0000000005";
+    services::AdsSettings s = testsupport::adSettings();
     s.BannerReCallTime = 20;
     return s;
 }
