@@ -5,7 +5,11 @@
 // when there is no display or no OpenGL 3.3 renderer (run it under xvfb-run).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
 
 #include "content/ContentLibrary.h"
 #include "content/GameServicesBuilder.h"
@@ -83,8 +87,23 @@ TEST(WindowedGameAdsTest, BannerInterstitialAndRewardedThroughTheFacadeAndOnlyAF
     eng::ui::makeStretched(canvas.object(), "Sky").object().addComponent<eng::ui::Image>().color = {0.35f, 0.68f, 0.98f, 1};
     Payer& payer = scene.createObject("Payer").addComponent<Payer>();
 
+    // The desktop networks answer from worker threads through the dispatch
+    // queue: each frame leaves them a little real time, so a slow machine (a
+    // sanitizer build under load) sees the same order of events.
     auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) engine.advance(kFrame);
+        for (int i = 0; i < n; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            engine.advance(kFrame);
+        }
+    };
+    auto framesUntil = [&](const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) frames(1);
+        return done();
+    };
+    auto bannerShown = [&] {
+        for (const app::AdOverlay::Label& label : overlay.labels())
+            if (label.text.find("banner") != std::string::npos) return true;
+        return false;
     };
     auto screenshot = [&](const std::string& name) {
         const std::string path = SKYRACE_ADS_TEST_OUTPUT_DIR "/" + name;
@@ -109,7 +128,9 @@ TEST(WindowedGameAdsTest, BannerInterstitialAndRewardedThroughTheFacadeAndOnlyAF
     ASSERT_TRUE(services.mobileAds().closeFullScreen());
     frames(5);
 
+    frames(60);  // the closed ad's network loads its next one
     services::AdManager::ShowBanner(services::AdManager::BannerPosition::Top);
+    ASSERT_TRUE(framesUntil(bannerShown, 300)) << "the top banner is drawn";
     frames(2);
     const eng::Image banner = screenshot("game_top_banner_window.png");
     const int strip = static_cast<int>(50 * engine.screen().dpiScale);
@@ -118,8 +139,8 @@ TEST(WindowedGameAdsTest, BannerInterstitialAndRewardedThroughTheFacadeAndOnlyAF
     EXPECT_LT(notSkyShare(banner, 100, 300), 0.01f) << "the game shows below it";
 
     services::AdManager::ShowInterstitial();
+    ASSERT_TRUE(framesUntil([&] { return overlay.fullScreenShowing(); }, 300));
     frames(30);
-    ASSERT_TRUE(overlay.fullScreenShowing());
     const eng::Image interstitial = screenshot("game_interstitial_window.png");
     EXPECT_GT(notSkyShare(interstitial, 100, 300, 200), 0.99f) << "the panel covers the game beside its card";
     frames(120);
