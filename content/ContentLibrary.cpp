@@ -530,9 +530,11 @@ std::shared_ptr<const ContentLibrary> ContentLibrary::load(const std::filesystem
     }
     if (lib->buildList_.front().kind != "start")
         throw DataError(DataErrorKind::Invalid, kBuildListFile, "/scenes/0", "build index 0 must be the start scene (kind \"start\")");
-    for (const auto& [file, menu] : lib->menuScenes_)
-        if (std::none_of(lib->buildList_.begin(), lib->buildList_.end(), [&](const BuildEntry& b) { return b.name == menu.playScene; }))
-            throw DataError(DataErrorKind::Invalid, file, "/playScene", "no scene '" + menu.playScene + "' in " + kBuildListFile);
+    for (const auto& [file, menu] : lib->menuScenes_) {
+        const std::string& play = menu.playScene;  // clang 14 cannot capture a structured binding
+        if (std::none_of(lib->buildList_.begin(), lib->buildList_.end(), [&](const BuildEntry& b) { return b.name == play; }))
+            throw DataError(DataErrorKind::Invalid, file, "/playScene", "no scene '" + play + "' in " + kBuildListFile);
+    }
     lib->adsSettings_ = readAdsSettings(loadFile(folder, kAdsSettingsFile));
     for (const auto& [file, level] : lib->levels_)
         if (level.course.landing && !lib->particles_.count(level.course.landing->dust))

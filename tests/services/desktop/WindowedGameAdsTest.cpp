@@ -138,6 +138,8 @@ TEST(WindowedGameAdsTest, BannerInterstitialAndRewardedThroughTheFacadeAndOnlyAF
         << "the adaptive banner spans the top (rows are read bottom-up)";
     EXPECT_LT(notSkyShare(banner, 100, 300), 0.01f) << "the game shows below it";
 
+    ASSERT_TRUE(framesUntil([&] { return handler.canShowAdmobInterstitialAd() || handler.canShowAppLovinInterstitial(); }, 600))
+        << "an interstitial is loaded";
     services::AdManager::ShowInterstitial();
     ASSERT_TRUE(framesUntil([&] { return overlay.fullScreenShowing(); }, 300));
     frames(30);
