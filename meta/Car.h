@@ -1,6 +1,6 @@
 #pragma once
 // One plane of the garage: its name and display model, its price (0: owned
-// from the start), the rewarded ads that earn it, its three specification
+// from the start), the rewarded ads that earn it, its three performance
 // values and the materials the paint offer recolours.
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// The garage's specification display: the shown plane's name and its three bars.
+// The garage's plane data display: the shown plane's name and its three bars.
 #include "engine/core/Handle.h"
 
 namespace eng::ui {
