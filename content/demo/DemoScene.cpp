@@ -10,10 +10,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/common/SceneEnvironment.h"
-#include "engine/core/Component.h"
 #include "engine/data/DataFolder.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/math/Noise.h"
 #include "engine/math/Scalar.h"
 #include "engine/math/Rotation.h"
@@ -25,6 +23,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sky.h"
+#include "flight/ArrowAnimator.h"
+#include "flight/Rotate.h"
+#include "flight/SkyBoxRotate.h"
 
 namespace content {
 
@@ -34,46 +35,12 @@ using eng::Color;
 using eng::Mat4;
 using eng::Vec3;
 
-// ---- small demo behaviours ----
-
-// Turns the scene's sky by `speed` degrees per second.
-class SkyTurner : public eng::Component {
-public:
-    explicit SkyTurner(float speed) : speed_(speed) {}
-    void onFirstFrame() override { sky_ = eng::Sky::sceneMaterial(engine()); }
-    void onFrameTick() override {
-        if (sky_) sky_->setFloat(eng::Sky::kRotation, sky_->getFloat(eng::Sky::kRotation) + speed_ * time().deltaTime());
-    }
-
-private:
-    float speed_;
-    std::shared_ptr<eng::Material> sky_;
-};
-
-// Scrolls the arrows of the line renderer on the same object forward.
-class ArrowScroller : public eng::Component {
-public:
-    explicit ArrowScroller(float tilesPerSecond) : speed_(tilesPerSecond) {}
-    void onFrameTick() override {
-        if (auto* line = getComponent<eng::LineRenderer>()) {
-            eng::Material& m = *line->material();
-            m.setMainTextureOffset(m.mainTextureOffset() - eng::Vec2(speed_ * time().deltaTime(), 0.0f));
-        }
-    }
-
-private:
-    float speed_;
-};
-
-// Spins its object about its own z axis.
-class Spinner : public eng::Component {
-public:
-    explicit Spinner(float degreesPerSecond) : speed_(degreesPerSecond) {}
-    void onFrameTick() override { placement().rotate({0.0f, 0.0f, speed_ * time().deltaTime()}); }
-
-private:
-    float speed_;
-};
+// Spins an object about its own z axis.
+void spin(eng::SceneObject& object, float degreesPerSecond) {
+    auto& rotate = object.addComponent<flight::Rotate>();
+    rotate.rotationAxis = flight::RotationAxis::z;
+    rotate.speed = degreesPerSecond;
+}
 
 // ---- terrain ----
 
@@ -190,7 +157,7 @@ void buildDemoScene(eng::Scene& scene) {
     // Atmosphere, light and sky, and the exhaust's look, from the demo's file.
     const DemoLook look = DemoLook::read(eng::DataFolder::of(scene.engine()));
     eng::Sky& sky = SceneEnvironment::build(scene, look.sky, look.fog);
-    sky.object().addComponent<SkyTurner>(look.sky.turnSpeed);
+    sky.object().addComponent<flight::SkyBoxRotate>().SkyBoxSpeed = look.sky.turnSpeed;
 
     // Ground and sea.
     const eng::HeightField valley = makeValley();
@@ -243,7 +210,8 @@ void buildDemoScene(eng::Scene& scene) {
     lineStyle.width = 2.2f;
     lineStyle.color = {0.35f, 0.95f, 1.0f, 0.9f};
     lineObject.addComponent<eng::LineRenderer>(path, lineStyle);
-    lineObject.addComponent<ArrowScroller>(1.5f);
+    // The arrows scroll forward 1.5 tiles a second at the demo's 60 frames a second.
+    lineObject.addComponent<flight::ArrowAnimator>().speed = -1.5f / 60.0f;
 
     // The parked plane with its exhaust, and a second plane in the air.
     auto planeMesh = std::make_shared<eng::Mesh>(makePlane({0.92f, 0.18f, 0.16f, 1.0f}, {0.98f, 0.96f, 0.92f, 1.0f}));
@@ -257,7 +225,7 @@ void buildDemoScene(eng::Scene& scene) {
     auto& propeller = parked.createChild("Propeller");
     propeller.placement().setLocalPosition({0.0f, 0.0f, 4.95f});
     propeller.addComponent<eng::MeshRenderer>(propellerMesh, planeMaterial);
-    propeller.addComponent<Spinner>(900.0f);
+    spin(propeller, 900.0f);
     auto& exhaust = parked.createChild(kDemoExhaustName);
     exhaust.placement().setLocalPosition({0.0f, 0.1f, -4.2f});
     exhaust.placement().setLocalEulerAngles({-10.0f, 180.0f, 0.0f});
@@ -270,7 +238,7 @@ void buildDemoScene(eng::Scene& scene) {
     auto& flyerProp = flyer.createChild("Propeller");
     flyerProp.placement().setLocalPosition({0.0f, 0.0f, 4.95f});
     flyerProp.addComponent<eng::MeshRenderer>(propellerMesh, planeMaterial);
-    flyerProp.addComponent<Spinner>(1400.0f);
+    spin(flyerProp, 1400.0f);
 
     // Trees on gentle grass, placed by a fixed hash.
     auto treeMesh = std::make_shared<eng::Mesh>(makeTree());

@@ -35,7 +35,7 @@ bool MemoryChecker::makeHandles(eng::JavaBridge& java) {
     if (!service.ok() || !info.ok()) return false;
     clsRuntime = runtimeClass.value();
     objRuntime = runtime.value();
-    unityPlayer = playerClass.value();
+    androidPlayerClass = playerClass.value();
     currentActivity = activity.value();
     systemService = service.value();
     memoryInfo = info.value();

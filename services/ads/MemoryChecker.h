@@ -27,7 +27,7 @@ public:
     static inline eng::AppStatic<int> sdkVer{-1};
     static inline eng::AppStatic<eng::JavaClass> clsRuntime;
     static inline eng::AppStatic<eng::JavaObject> objRuntime;
-    static inline eng::AppStatic<eng::JavaClass> unityPlayer;  // the engine's Android player class
+    static inline eng::AppStatic<eng::JavaClass> androidPlayerClass;  // the engine's Android player class
     static inline eng::AppStatic<eng::JavaObject> currentActivity;
     static inline eng::AppStatic<eng::JavaObject> systemService;
     static inline eng::AppStatic<eng::JavaObject> memoryInfo;
