@@ -17,10 +17,7 @@
 // to zero.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <iostream>
-#include <new>
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
@@ -32,31 +29,8 @@
 #include "engine/core/Engine.h"
 #include "engine/data/DataFolder.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/CountingNew.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-
-void* countedAllocation(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAllocation(size); }
-void* operator new[](std::size_t size) { return countedAllocation(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace app {
 namespace {
@@ -64,9 +38,9 @@ namespace {
 constexpr long kStillAllocating = 7;
 
 TEST(FrameAllocationTest, TheCounterSeesAllocations) {
-    const long before = g_allocations.load();
+    const long before = testsupport::allocationCount();
     auto* p = new int(7);
-    EXPECT_EQ(g_allocations.load() - before, 1);
+    EXPECT_EQ(testsupport::allocationCount() - before, 1);
     delete p;
 }
 
@@ -105,10 +79,10 @@ TEST(FrameAllocationTest, SteadyFlightFramesAllocateNothing) {
         int steadyFrames = 0, eventFrames = 0;
         for (int i = 0; i < 600; ++i) {
             const std::size_t liveBefore = engine.liveComponentCount();
-            const long before = g_allocations.load();
+            const long before = testsupport::allocationCount();
             bot.beforeFrame();
             engine.advance(HeadlessRunner::kFrameSeconds);
-            const long allocations = g_allocations.load() - before;
+            const long allocations = testsupport::allocationCount() - before;
             if (engine.liveComponentCount() == liveBefore) {
                 ++steadyFrames;
                 steadyAllocations += allocations;

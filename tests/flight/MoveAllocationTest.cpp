@@ -5,37 +5,11 @@
 // touches no other test.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "tests/flight/FlightTestSupport.h"
 #include "tests/flight/MoveDriver.h"
+#include "tests/support/CountingNew.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-
-void* countedAllocation(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAllocation(size); }
-void* operator new[](std::size_t size) { return countedAllocation(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace flight::test {
 namespace {
@@ -43,9 +17,9 @@ namespace {
 using MoveAllocationTest = FlightFixture;
 
 TEST_F(MoveAllocationTest, TheCounterSeesAllocations) {
-    const long before = g_allocations.load();
+    const long before = testsupport::allocationCount();
     auto* p = new int(7);
-    EXPECT_EQ(g_allocations.load() - before, 1);
+    EXPECT_EQ(testsupport::allocationCount() - before, 1);
     delete p;
 }
 
@@ -62,9 +36,9 @@ TEST_F(MoveAllocationTest, SteadyFlightMovesAllocateNothing) {
     long allocated = 0;
     int counted = 0;
     driver.around = [&] {
-        const long before = g_allocations.load();
+        const long before = testsupport::allocationCount();
         driver.move();
-        allocated += g_allocations.load() - before;
+        allocated += testsupport::allocationCount() - before;
         ++counted;
     };
     steps(400);  // from the very first call on
