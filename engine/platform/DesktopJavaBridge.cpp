@@ -3,6 +3,19 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SKY_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKY_SANITIZER_HEAP 1
+#endif
+#endif
+#if defined(SKY_SANITIZER_HEAP)
+#include <cstddef>
+// From the sanitizer runtime (GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -36,16 +49,23 @@ struct HeapFigures {
 };
 
 HeapFigures processHeap() {
+#if defined(SKY_SANITIZER_HEAP)
+    // The sanitizer's allocator replaces glibc's, and the resident size counts
+    // its shadow memory and quarantine, several times the program's own heap:
+    // the live bytes are the figure a phone's heap would show.
+    return {static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes()), 0};
+#else
     const struct mallinfo2 info = mallinfo2();
     if (info.arena + info.hblkhd > 0)
         return {static_cast<std::int64_t>(info.arena + info.hblkhd), static_cast<std::int64_t>(info.fordblks)};
-    // Allocators that replace glibc's (sanitizers) report nothing: fall back to
-    // the resident size, with nothing counted free.
+    // Other allocators that replace glibc's report nothing: fall back to the
+    // resident size, with nothing counted free.
     std::ifstream statm("/proc/self/statm");
     std::int64_t size = 0;
     std::int64_t resident = 0;
     if (statm >> size >> resident) return {resident * static_cast<std::int64_t>(sysconf(_SC_PAGESIZE)), 0};
     return {};
+#endif
 }
 
 // MemAvailable and MemTotal in bytes, or nullopt when the file lacks either.

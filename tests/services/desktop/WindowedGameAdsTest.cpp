@@ -23,12 +23,6 @@
 #include "services/ads/AdsHandler.h"
 #include "tests/services/desktop/DesktopTestSupport.h"
 
-// Not built with AddressSanitizer: in that build the overlay draws no banner
-// in the window within the wait (the same case passes in the other builds,
-// and the headless overlay tests check the banner's rectangle there too).
-// Left for a closer look; the cause is not known yet.
-#if !defined(__SANITIZE_ADDRESS__)
-
 namespace desktoptest {
 namespace {
 
@@ -174,5 +168,3 @@ TEST(WindowedGameAdsTest, BannerInterstitialAndRewardedThroughTheFacadeAndOnlyAF
 
 }  // namespace
 }  // namespace desktoptest
-
-#endif  // !__SANITIZE_ADDRESS__
