@@ -4,6 +4,11 @@
 //   acceleration  the time from that start to 80 % of the top speed
 //   handling      the mean turn rate over the last three of four seconds
 //                 with the roll key held, from full-speed level flight
+//   nitro         the top speed with the boost held, which must stay below
+//                 the plane's zero-lift speed (else it sinks at full boost)
+//                 and low enough for its angular drag (Move sets the angular
+//                 drag to it x forward speed; at 1 / 0.02 s every rotation
+//                 stops), and the plane must still turn under boost
 // and every pair of planes whose numbers differ by more than 3 % must have
 // its bars in the same order (a faster plane a longer top-speed bar, a
 // quicker one a longer acceleration bar). The measured table is printed.
@@ -26,6 +31,8 @@ struct Measured {
     float topSpeed = 0.0f;
     float timeTo80 = 0.0f;
     float turnRate = 0.0f;  // degrees per second
+    float boostedTopSpeed = 0.0f;
+    float boostedTurnRate = 0.0f;
 };
 
 struct PlaneLineup : flight::test::GaragePlaneFlight {
@@ -47,6 +54,14 @@ struct PlaneLineup : flight::test::GaragePlaneFlight {
         fly(3.0);
         input().releaseKey("d");
         m.turnRate = (heading - from) / 3.0f;
+        model->setBost(true);
+        fly(40.0, [&] { m.boostedTopSpeed = std::max(m.boostedTopSpeed, model->ForwardSpeed()); });
+        input().pressKey("d");
+        fly(1.0);
+        const float boostedFrom = heading;
+        fly(3.0);
+        input().releaseKey("d");
+        m.boostedTurnRate = (heading - boostedFrom) / 3.0f;
         clear();
         return m;
     }
@@ -64,14 +79,23 @@ TEST_F(PlaneLineup, TheGarageBarsRankThePlanesAsTheyFly) {
     ASSERT_GE(garage.size(), 6u);
     std::vector<Measured> table;
     for (const PlaneData& p : garage) table.push_back(measure(p));
-    std::printf("%-10s %10s %10s %10s   bars: top  accel  handling\n", "plane", "top speed", "to 80 %", "turn deg/s");
+    std::printf("%-10s %10s %10s %10s %10s %10s   bars: top  accel  handling\n", "plane", "top speed", "to 80 %", "turn deg/s",
+                "nitro top", "nitro turn");
     for (std::size_t i = 0; i < garage.size(); ++i)
-        std::printf("%-10s %10.1f %10.2f %10.1f         %.2f  %.2f   %.2f\n", table[i].name.c_str(), table[i].topSpeed,
-                    table[i].timeTo80, table[i].turnRate, garage[i].barTopSpeed, garage[i].barAcceleration, garage[i].barHandling);
+        std::printf("%-10s %10.1f %10.2f %10.1f %10.1f %10.1f         %.2f  %.2f   %.2f\n", table[i].name.c_str(), table[i].topSpeed,
+                    table[i].timeTo80, table[i].turnRate, table[i].boostedTopSpeed, table[i].boostedTurnRate, garage[i].barTopSpeed,
+                    garage[i].barAcceleration, garage[i].barHandling);
 
     for (std::size_t i = 0; i < garage.size(); ++i) {
         EXPECT_GT(table[i].topSpeed, 90.0f) << table[i].name;
         EXPECT_GT(table[i].turnRate, 3.0f) << table[i].name << " hardly turns";
+        const auto tuned = [&](const char* field, float fallback) {
+            const auto it = garage[i].tuning.find(field);
+            return it == garage[i].tuning.end() ? fallback : it->second;
+        };
+        EXPECT_LT(table[i].boostedTopSpeed, tuned("m_ZeroLiftSpeed", 300.0f)) << table[i].name;
+        EXPECT_LT(garage[i].angularDrag * table[i].boostedTopSpeed * 0.02f, 0.9f) << table[i].name;
+        EXPECT_GT(table[i].boostedTurnRate, 3.0f) << table[i].name << " hardly turns under boost";
         for (std::size_t j = i + 1; j < garage.size(); ++j) {
             SCOPED_TRACE(table[i].name + " and " + table[j].name);
             const PlaneData &a = garage[i], &b = garage[j];
