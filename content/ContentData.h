@@ -183,7 +183,7 @@ struct LevelSelectionRecord {
 // What every player's plane carries besides its look (planes/parts.json):
 // the propeller's spin, the nitro wind, the flight cameras the camera button
 // cycles through, and the crash: the explosion preset and the wreck's pieces.
-// A wreck piece is a region of the plane: every part of the plane's model
+// A wreck piece is a region of the plane: every triangle of the plane's model
 // whose centre lies in its box (or, outside every box, is nearest its centre)
 // flies off with it, in the model's own shapes and colours.
 struct WreckPiece {

@@ -181,7 +181,8 @@ eng::TemplateRef makeWreck(const PlaneLook& look, const PlanePartsData& parts) {
     std::vector<eng::Mesh> cut(parts.wreckPieces.size());
     eng::Mesh model = PlaneModels::body(look);
     model.fillDefaults();
-    for (std::size_t t = 0; t + 2 < model.indices.size(); t += 3) {
+    // Without pieces in the data the wreck is just the blast.
+    for (std::size_t t = 0; !cut.empty() && t + 2 < model.indices.size(); t += 3) {
         const std::uint32_t idx[3] = {model.indices[t], model.indices[t + 1], model.indices[t + 2]};
         const Vec3 centroid = (model.positions[idx[0]] + model.positions[idx[1]] + model.positions[idx[2]]) / 3.0f;
         std::size_t best = 0;
@@ -193,7 +194,6 @@ eng::TemplateRef makeWreck(const PlaneLook& look, const PlanePartsData& parts) {
                 best = i;
             }
         }
-        if (cut.empty()) break;
         eng::Mesh& m = cut[best];
         std::uint32_t out[3];
         for (int k = 0; k < 3; ++k)
