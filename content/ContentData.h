@@ -23,6 +23,17 @@ struct PlaneData {
     float drag = 0.15f;
     float angularDrag = 0.2f;
     std::map<std::string, float> tuning;
+    // The garage's offer: a price in coins (0: owned from the start), the
+    // rewarded ads that earn it instead, and its three bars (0..1).
+    int price = 0;
+    int adsToUnlock = 0;
+    float barTopSpeed = 0.0f;
+    float barAcceleration = 0.0f;
+    float barHandling = 0.0f;
+    // The player's stick range (AeroplaneUserControl4Axis): the bank and the
+    // pitch, in degrees, that a full stick asks for.
+    float maxRollAngle = 80.0f;
+    float maxPitchAngle = 80.0f;
 };
 
 // The "airfield" terrain generator: a height field flat round the airfield
@@ -172,11 +183,13 @@ struct LevelSelectionRecord {
 // What every player's plane carries besides its look (planes/parts.json):
 // the propeller's spin, the nitro wind, the flight cameras the camera button
 // cycles through, and the crash: the explosion preset and the wreck's pieces.
+// A wreck piece is a region of the plane: every triangle of the plane's model
+// whose centre lies in its box (or, outside every box, is nearest its centre)
+// flies off with it, in the model's own shapes and colours.
 struct WreckPiece {
     std::string name;
     eng::Vec3 size;
-    eng::Vec3 at;          // on the plane, where the piece was
-    std::string paint;     // "body", "trim" or "accent"
+    eng::Vec3 at;          // the region's centre on the plane
     float mass = 0.2f;
 };
 

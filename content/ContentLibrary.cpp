@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "content/PlaneDataReader.h"
 #include "content/common/SceneEnvironment.h"
 #include "content/demo/DemoScene.h"
 #include "engine/data/DataFolder.h"
@@ -84,7 +85,9 @@ std::map<std::string, float> readTuning(const DataNode& tuning) {
 }
 
 PlaneData readPlane(const DataNode& p) {
-    p.expectObject({"name", "body", "trim", "accent", "wings", "wheelSpats", "bubbleCanopy", "physics", "tuning"});
+    p.expectObject({"name", "body", "trim", "accent", "wings", "wheelSpats", "bubbleCanopy", "physics", "tuning",
+                    PlaneDataReader::kShape, PlaneDataReader::kPrice, PlaneDataReader::kAdsToUnlock, PlaneDataReader::kBars,
+                    PlaneDataReader::kControls});
     PlaneData out;
     out.look.name = p.text("name");
     if (out.look.name.empty()) p.at("name").fail(DataErrorKind::Invalid, "a plane needs a name");
@@ -92,7 +95,8 @@ PlaneData readPlane(const DataNode& p) {
     out.look.trim = color(p, "trim");
     out.look.accent = color(p, "accent");
     out.look.wings = choice<game::WingLayout>(
-        p, "wings", {{"low", game::WingLayout::Low}, {"high", game::WingLayout::High}, {"biplane", game::WingLayout::Biplane}});
+        p, "wings", {{"low", game::WingLayout::Low}, {"mid", game::WingLayout::Mid}, {"high", game::WingLayout::High},
+                   {"biplane", game::WingLayout::Biplane}});
     out.look.wheelSpats = p.flag("wheelSpats", false);
     out.look.bubbleCanopy = p.flag("bubbleCanopy", true);
     const DataNode physics = p.at("physics");
@@ -101,6 +105,7 @@ PlaneData readPlane(const DataNode& p) {
     out.drag = physics.number("drag", 0.0, 10.0);
     out.angularDrag = physics.number("angularDrag", 0.0, 10.0);
     if (auto tuning = p.find("tuning")) out.tuning = readTuning(*tuning);
+    PlaneDataReader::read(p, out);
     return out;
 }
 
@@ -274,10 +279,8 @@ PlanePartsData readPlaneParts(const DataDocument& doc, const std::map<std::strin
     out.wreckForce = crash.number("force", 0.0, 100000.0);
     out.wreckRadius = crash.number("radius", 0.0, 100000.0);
     for (const DataNode& p : crash.list("pieces", 0, 64)) {
-        p.expectObject({"name", "size", "at", "paint", "mass"});
-        WreckPiece piece{p.text("name"), position(p, "size"), position(p, "at"),
-                         choice<std::string>(p, "paint", {{"body", "body"}, {"trim", "trim"}, {"accent", "accent"}}),
-                         p.number("mass", 0.001, 1000.0)};
+        p.expectObject({"name", "size", "at", "mass"});
+        WreckPiece piece{p.text("name"), position(p, "size"), position(p, "at"), p.number("mass", 0.001, 1000.0)};
         if (piece.size.x <= 0.0f || piece.size.y <= 0.0f || piece.size.z <= 0.0f)
             p.at("size").fail(DataErrorKind::OutOfRange, "every edge of a piece must be above 0");
         out.wreckPieces.push_back(std::move(piece));

@@ -1,8 +1,13 @@
 #include "content/game/PlaneTemplates.h"
 
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <glm/common.hpp>
 
 #include "content/ContentLibrary.h"
 #include "content/game/ContentMath.h"
@@ -12,6 +17,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Vector.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
@@ -40,6 +46,7 @@ using eng::Vec3;
 // Shared by every instance of one look.
 struct LookAssets {
     std::shared_ptr<eng::Mesh> body;
+    std::vector<PropellerMount> propellers;
     std::shared_ptr<eng::Mesh> propeller;
     std::shared_ptr<eng::Mesh> disc;
     std::shared_ptr<eng::Material> paint;
@@ -49,6 +56,7 @@ struct LookAssets {
 LookAssets makeAssets(const PlaneLook& look) {
     LookAssets a;
     a.body = std::make_shared<eng::Mesh>(PlaneModels::body(look));
+    a.propellers = PlaneModels::propellerMounts(look);
     a.propeller = std::make_shared<eng::Mesh>(PlaneModels::propeller());
     a.disc = std::make_shared<eng::Mesh>(PlaneModels::propellerDisc());
     a.paint = eng::Material::make();
@@ -60,15 +68,21 @@ LookAssets makeAssets(const PlaneLook& look) {
 
 void addModel(eng::SceneObject& root, const LookAssets& a, const PlanePartsData& parts) {
     addMeshChild(root, "Model", a.body, a.paint);
-    eng::SceneObject& prop = addMeshChild(root, kPropellerName, a.propeller, a.paint, {0.0f, 0.0f, PlaneModels::kPropellerZ});
-    eng::SceneObject& disc = addMeshChild(prop, "Blur Disc", a.disc, a.discMaterial, {0.0f, 0.0f, 0.03f});
-    disc.placement().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
     // The fast blades read as a faint spinning disc rather than a strobe.
     a.discMaterial->setColor(eng::Color{0.85f, 0.85f, 0.88f, parts.propellerBlurAlpha});
-    auto& spin = prop.addComponent<flight::Rotate>();
-    spin.rotationAxis = flight::RotationAxis::z;
-    spin.updateMethod = flight::UpdateMethod::FrameTick;
-    spin.speed = parts.propellerSpeed;
+    for (std::size_t i = 0; i < a.propellers.size(); ++i) {
+        const PropellerMount& mount = a.propellers[i];
+        const std::string name = i == 0 ? std::string(kPropellerName) : std::string(kPropellerName) + " " + std::to_string(i + 1);
+        eng::SceneObject& prop = addMeshChild(root, name, a.propeller, a.paint, mount.at);
+        prop.placement().setLocalScale(eng::Vec3(mount.scale));
+        eng::SceneObject& disc = addMeshChild(prop, "Blur Disc", a.disc, a.discMaterial, {0.0f, 0.0f, 0.03f});
+        disc.placement().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        auto& spin = prop.addComponent<flight::Rotate>();
+        spin.rotationAxis = flight::RotationAxis::z;
+        spin.updateMethod = flight::UpdateMethod::FrameTick;
+        // Neighbouring propellers turn at a slightly different rate, so their blades never strobe in step.
+        spin.speed = parts.propellerSpeed * (1.0f + 0.07f * static_cast<float>(i));
+    }
 }
 
 void addPhysics(eng::SceneObject& root, const PlaneData& plane) {
@@ -147,31 +161,70 @@ eng::TemplateRef makeExplosion(const eng::ParticleSettings& fire) {
     });
 }
 
-// The wreck: the plane's pieces as loose bodies that its first frame blows apart.
+// Distance from a point to a box given by its centre and size (0 inside).
+float distanceToBox(Vec3 p, Vec3 centre, Vec3 size) {
+    const Vec3 d = glm::max(glm::abs(p - centre) - size * 0.5f, Vec3(0.0f));
+    return eng::magnitude(d);
+}
+
+// The wreck: the plane's model cut into the data's regions, each a loose body
+// that the wreck's first frame blows apart. A cut leaves a piece open, so its
+// inside is drawn too.
 eng::TemplateRef makeWreck(const PlaneLook& look, const PlanePartsData& parts) {
     struct Piece {
-        WreckPiece data;
+        std::string name;
+        float mass = 0.2f;
+        Vec3 centre{0.0f};
+        Vec3 size{0.0f};
         std::shared_ptr<eng::Mesh> mesh;
-        std::shared_ptr<eng::Material> paint;
     };
-    auto pieces = std::make_shared<std::vector<Piece>>();
-    for (const WreckPiece& p : parts.wreckPieces) {
-        const eng::Color c = p.paint == "trim" ? look.trim : p.paint == "accent" ? look.accent : look.body;
-        pieces->push_back({p, std::make_shared<eng::Mesh>(eng::MeshFactory::box(p.size)), eng::Material::make(c)});
+    std::vector<eng::Mesh> cut(parts.wreckPieces.size());
+    eng::Mesh model = PlaneModels::body(look);
+    model.fillDefaults();
+    // Without pieces in the data the wreck is just the blast.
+    for (std::size_t t = 0; !cut.empty() && t + 2 < model.indices.size(); t += 3) {
+        const std::uint32_t idx[3] = {model.indices[t], model.indices[t + 1], model.indices[t + 2]};
+        const Vec3 centroid = (model.positions[idx[0]] + model.positions[idx[1]] + model.positions[idx[2]]) / 3.0f;
+        std::size_t best = 0;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (std::size_t i = 0; i < parts.wreckPieces.size(); ++i) {
+            const float d = distanceToBox(centroid, parts.wreckPieces[i].at, parts.wreckPieces[i].size);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        eng::Mesh& m = cut[best];
+        std::uint32_t out[3];
+        for (int k = 0; k < 3; ++k)
+            out[k] = m.addVertex(model.positions[idx[k]], model.normals[idx[k]], model.colors[idx[k]], model.uvs[idx[k]]);
+        m.addTriangle(out[0], out[1], out[2]);
     }
+    auto pieces = std::make_shared<std::vector<Piece>>();
+    for (std::size_t i = 0; i < cut.size(); ++i) {
+        if (cut[i].triangleCount() == 0) continue;
+        const eng::Bounds b = cut[i].bounds();
+        Piece p{parts.wreckPieces[i].name, parts.wreckPieces[i].mass, b.center(), glm::max(b.size(), Vec3(0.08f)), nullptr};
+        eng::Mesh local;
+        local.append(cut[i], pose(-p.centre));
+        p.mesh = std::make_shared<eng::Mesh>(std::move(local));
+        pieces->push_back(std::move(p));
+    }
+    auto paint = eng::Material::make();
+    paint->setDoubleSided(true);
     const float force = parts.wreckForce, radius = parts.wreckRadius;
-    return eng::makeTemplate("Wreck " + look.name, [pieces, force, radius](eng::SceneObject& root) {
+    return eng::makeTemplate("Wreck " + look.name, [pieces, paint, force, radius](eng::SceneObject& root) {
         auto& blast = root.addComponent<flight::DestroyImpulse>();
         blast.Force = force;
         blast.Radius = radius;
         root.addComponent<eng::ImpulseSource>();
         for (const Piece& p : *pieces) {
-            eng::SceneObject& o = addMeshChild(root, p.data.name, p.mesh, p.paint, p.data.at);
+            eng::SceneObject& o = addMeshChild(root, p.name, p.mesh, paint, p.centre);
             auto& body = o.addComponent<eng::RigidBody>();
-            body.setMass(p.data.mass);
+            body.setMass(p.mass);
             body.setDrag(0.1f);
             body.setAngularDrag(0.3f);
-            o.addComponent<eng::BoxCollider>(p.data.size);
+            o.addComponent<eng::BoxCollider>(p.size);
             blast.rb.emplace_back(&body);
         }
     });
@@ -197,6 +250,20 @@ eng::SceneObject& addFlightCamera(eng::SceneObject& root, const std::string& nam
 }  // namespace
 
 void addAiSteering(eng::SceneObject& plane) { plane.addComponent<flight::AeroplaneAiControl>(); }
+
+flight::AeroplaneController& addFlightPhysics(eng::SceneObject& root, const PlaneData& plane) {
+    addPhysics(root, plane);
+    auto& controller = root.addComponent<flight::AeroplaneController>();
+    applyTuning(controller, plane.tuning);
+    return controller;
+}
+
+flight::AeroplaneUserControl4Axis& addPlayerControls(eng::SceneObject& root, const PlaneData& plane) {
+    auto& controls = root.addComponent<flight::AeroplaneUserControl4Axis>();
+    controls.maxRollAngle = plane.maxRollAngle;
+    controls.maxPitchAngle = plane.maxPitchAngle;
+    return controls;
+}
 
 eng::TemplateRef makeVictoryPlane(const PlaneLook& look, const ContentLibrary& library) {
     auto assets = std::make_shared<LookAssets>(makeAssets(look));
@@ -227,14 +294,13 @@ eng::TemplateRef makePlayerPlane(const PlaneData& plane, const PlaneSounds& soun
     return eng::makeTemplate(plane.look.name, [=](eng::SceneObject& root) {
         root.setTag("Plane");
         addModel(root, *assets, parts);
-        addPhysics(root, plane);
+        addFlightPhysics(root, plane);
         // The volume the pilot walks into to board: a little wider than the wings.
         auto& boardingZone = root.addComponent<eng::BoxCollider>(Vec3(9.6f, 3.6f, 7.6f));
         boardingZone.setCenter({0.0f, 0.3f, -0.2f});
         boardingZone.setTrigger(true);
 
-        applyTuning(root.addComponent<flight::AeroplaneController>(), plane.tuning);
-        root.addComponent<flight::AeroplaneUserControl4Axis>();
+        addPlayerControls(root, plane);
         root.addComponent<play::CheckPointHandle>().VictoryPlanePrefab = victory;
 
         auto& exhaust = addExhaust(root, false, smoke);
@@ -324,8 +390,7 @@ eng::TemplateRef makeAiPlane(const PlaneData& plane, const ContentLibrary& libra
     return eng::makeTemplate(plane.look.name, [assets, plane, parts](eng::SceneObject& root) {
         root.setTag("AIPlane");
         addModel(root, *assets, parts);
-        addPhysics(root, plane);
-        applyTuning(root.addComponent<flight::AeroplaneController>(), plane.tuning);
+        addFlightPhysics(root, plane);
         addAiSteering(root);
         setLayerRecursive(root, eng::kIgnoreRaycastLayer);
     });

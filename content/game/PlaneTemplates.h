@@ -15,11 +15,14 @@
 // included) ever stops on a plane.
 //
 // The AI planes' data give them a lower linear drag: the AI manager hands
-// them an engine power of only 15..19, and with the player's drag of 0.15
-// that tops out below lift-off speed; with 0.06 they reach about 100..115
-// units/s, below the player's 138 at full throttle. The angular drag of 0.2
-// is a ceiling: Move sets angular drag to it x forward speed, and above
-// 1 / (0.02 x top speed) it would cancel every rotation at speed.
+// them an engine power of only 15..19, and with a player's drag of 0.15
+// that tops out below lift-off speed. The rivals run from 0.06 (about
+// 100..115 units/s) down to 0.02 with a smaller speed-dependent drag (about
+// 145..160), so a level can pick harder rivals by name without touching the
+// engine power. The angular drag is a ceiling for every plane: Move sets
+// angular drag to it x forward speed, and above 1 / (0.02 x top speed) it
+// would cancel every rotation at speed, so the faster planes (boost
+// included) carry a smaller one.
 #include "content/game/PlaneModels.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ObjectTemplate.h"
@@ -27,6 +30,11 @@
 namespace eng {
 class SceneObject;
 }
+
+namespace flight {
+class AeroplaneController;
+class AeroplaneUserControl4Axis;
+}  // namespace flight
 
 namespace content {
 class ContentLibrary;
@@ -62,5 +70,13 @@ eng::TemplateRef makeAiPlane(const PlaneData& plane, const ContentLibrary& libra
 
 // Adds the AI steering to an AI plane's root (called by makeAiPlane).
 void addAiSteering(eng::SceneObject& plane);
+
+// The plane's flying parts alone, on `root`: the rigid body with the data's
+// mass and drags, the colliders, the wheels, and the flight model with the
+// data's tuning (what every player and AI plane template carries; tests fly
+// a plane's data through it).
+flight::AeroplaneController& addFlightPhysics(eng::SceneObject& root, const PlaneData& plane);
+// The player's flight controls with the data's stick range.
+flight::AeroplaneUserControl4Axis& addPlayerControls(eng::SceneObject& root, const PlaneData& plane);
 
 }  // namespace content::game

@@ -62,7 +62,7 @@ TEST_F(LevelRuns, PerSceneStaticsStartOverWhileTheKeptOnesCarryIntoTheNextRun) {
     ASSERT_TRUE(look);
     look->OnDrag(drag);
     ASSERT_NE(flight::TouchDragInput::YAxisValue, 0.0f);
-    ASSERT_TRUE(play::GameManager::Planes->size() == 3u);
+    ASSERT_TRUE(play::GameManager::Planes->size() == library()->garage().size());
     play::HUDHandle::TryAgain = true;           // the loss panel's retry
     meta::GameCurrency::TryPlane = true;        // a plane on trial
     meta::LevelPrefs::CanUnlockLevel = false;   // a replayed, already unlocked level
@@ -87,7 +87,7 @@ TEST_F(LevelRuns, PerSceneStaticsStartOverWhileTheKeptOnesCarryIntoTheNextRun) {
 
     EXPECT_EQ(play::GameManager::StarPick, 1) << "kept until the next run starts";
     EXPECT_EQ(play::GameManager::Level, 0);
-    EXPECT_EQ(play::GameManager::Planes->size(), 3u);
+    EXPECT_EQ(play::GameManager::Planes->size(), library()->garage().size());
     EXPECT_TRUE(play::HUDHandle::TryAgain);
     EXPECT_TRUE(meta::GameCurrency::TryPlane);
     EXPECT_FALSE(meta::LevelPrefs::CanUnlockLevel);

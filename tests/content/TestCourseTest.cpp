@@ -110,7 +110,7 @@ TEST_F(TestCourse, WaitsForTheTapWithEveryHudFieldWired) {
     flight::PlaneInfoHud* info = flight::PlaneInfoHud::instance.get();
     ASSERT_TRUE(info);
     EXPECT_TRUE(info->Altitude && info->Roll && info->Speed && info->AltitudeLines && info->RollLines && info->Compass);
-    EXPECT_EQ(play::GameManager::Planes->size(), 3u);
+    EXPECT_EQ(play::GameManager::Planes->size(), library()->garage().size());
     for (const auto& p : play::GameManager::Planes) EXPECT_TRUE(p);
 }
 
