@@ -335,7 +335,8 @@ void Renderer::Impl::drawViews() {
         int w = 0, h = 0;
         if (!targets.begin(*view, frame, w, h)) continue;
         drawScene(*camera, w, h, view);
-        targets.end();
+        targets.end(*view);
+        ++stats.views;
     }
 }
 

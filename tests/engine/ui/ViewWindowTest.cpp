@@ -106,6 +106,8 @@ TEST_F(ViewWindowTest, ViewShowsItsCameraBetweenBackdropAndWidgetsAndTransformsM
     const eng::Image frame = renderer->readPixels();
     ASSERT_EQ(frame.width, engine->screen().width);
 
+    EXPECT_EQ(renderer->stats().views, 1);
+    EXPECT_EQ(renderer->stats().glErrors, 0);
     const Rect v = view.screenRect();
     EXPECT_EQ(view.texture().width, static_cast<int>(v.w));
     const Color centre = pixel(frame, v.x + v.w * 0.5f, v.y + v.h * 0.5f);
@@ -152,6 +154,19 @@ TEST_F(ViewWindowTest, ViewWithoutCameraOrWithOpaqueBackgroundDrawsAsConfigured)
     EXPECT_TRUE(near(pixel(frame, y.x + 6, y.y + 6), Color{1, 1, 0, 1})) << "an opaque background fills the view";
     EXPECT_GT(pixel(frame, y.x + y.w * 0.5f, y.y + y.h * 0.5f).r, 0.8f);
     EXPECT_EQ(renderer->stats().glErrors, 0);
+
+    // Single-sampled and resized, then hidden: a view nobody shows is not drawn.
+    yellow.samples = 1;
+    yellow.layout()->sizeDelta = {120, 90};
+    engine->advance(1.0 / 60.0);
+    renderer->drawFrame();
+    EXPECT_EQ(renderer->stats().views, 1);
+    EXPECT_EQ(yellow.texture().width, 120);
+    EXPECT_GT(pixel(renderer->readPixels(), y.x + 60, y.y + 45).r, 0.8f);
+    yellow.object().setActive(false);
+    engine->advance(1.0 / 60.0);
+    EXPECT_EQ(renderer->stats().views, 0);
+    yellow.object().setActive(true);
 
     // Removing the camera stops the picture; the quad then shows nothing.
     camera.object().destroy();
