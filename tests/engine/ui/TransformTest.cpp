@@ -181,8 +181,7 @@ TEST_F(TransformTest, GroupTintAndViewQuadsWithoutARenderer) {
     group.color = {1, 1, 1, 0.25f};
     auto& cameraObject = scene->createObject("ShowCamera");
     Camera& camera = cameraObject.addComponent<Camera>();
-    ViewImage& view = makeElement(panel.object(), "View", {0, 0}, {100, 50}, {300, 150}).object().addComponent<ViewImage>();
-    view.camera = &camera;
+    ViewImage& view = makeView(panel.object(), "View", camera, {0, 0}, {100, 50}, {300, 150});
     panel.scale = {2.0f, 2.0f};
     for (int i = 0; i < 3; ++i) step();  // no renderer: nothing is drawn or needed each frame
 
