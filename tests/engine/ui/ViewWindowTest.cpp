@@ -1,11 +1,16 @@
 // A 3D view inside the UI, drawn by the real renderer: a red box seen by a
 // camera of its own, shown by a ViewImage between a panel's backdrop and a
 // widget on top of it, and a scaled, rotated button drawn where its
-// transform puts it. Skips without a display (run it under xvfb-run).
+// transform puts it; on desktop OpenGL 3.3 and on OpenGL ES 3.0 (the phone's
+// path). Skips without a display (run it under xvfb-run).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
@@ -35,7 +40,8 @@ bool near(Color a, Color b, float tolerance = 0.12f) {
     return std::fabs(a.r - b.r) < tolerance && std::fabs(a.g - b.g) < tolerance && std::fabs(a.b - b.b) < tolerance;
 }
 
-class ViewWindowTest : public ::testing::Test {
+// The parameter: an OpenGL ES 3.0 context instead of desktop OpenGL 3.3.
+class ViewWindowTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         EngineConfig config;
@@ -47,8 +53,15 @@ protected:
         wc.height = 720;
         wc.vsync = false;
         wc.resizable = false;
+        wc.gles = GetParam();
         std::string error;
-        auto opened = Window::open(*engine, wc, &error);
+        // The X server resets when the previous case's window was its last
+        // client; a connection made during that reset fails, so try again.
+        std::optional<Window> opened;
+        for (int attempt = 0; attempt < 4 && !opened; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (auto w = Window::open(*engine, wc, &error)) opened.emplace(std::move(*w));
+        }
         if (!opened) SKY_NO_DISPLAY("no window: " << error);
         Window& window = engine->addSystem<Window>(std::move(*opened));
         auto created = Renderer::create(*engine, window, &error);
@@ -82,7 +95,7 @@ protected:
     Canvas* canvas = nullptr;
 };
 
-TEST_F(ViewWindowTest, ViewShowsItsCameraBetweenBackdropAndWidgetsAndTransformsMoveWhatIsDrawn) {
+TEST_P(ViewWindowTest, ViewShowsItsCameraBetweenBackdropAndWidgetsAndTransformsMoveWhatIsDrawn) {
     Camera& camera = boxCamera();
     SceneObject& root = canvas->object();
     const Color blue{0.1f, 0.2f, 0.9f, 1.0f}, green{0.1f, 0.85f, 0.2f, 1.0f};
@@ -99,7 +112,8 @@ TEST_F(ViewWindowTest, ViewShowsItsCameraBetweenBackdropAndWidgetsAndTransformsM
     turnedLayout.scale = {1.5f, 1.5f};
 
     for (int i = 0; i < 3; ++i) engine->advance(1.0 / 60.0);
-    const std::string path = SKYRACE_UI_TEST_OUTPUT_DIR "/ui_view_and_transform_window.png";
+    const std::string path = std::string(SKYRACE_UI_TEST_OUTPUT_DIR "/ui_view_and_transform_") +
+                             (GetParam() ? "es30" : "gl33") + ".png";
     renderer->requestScreenshot(path);
     engine->advance(1.0 / 60.0);
     renderer->drawFrame();
@@ -138,7 +152,7 @@ TEST_F(ViewWindowTest, ViewShowsItsCameraBetweenBackdropAndWidgetsAndTransformsM
     EXPECT_LT(leftCorner.r, 0.3f) << "the turned button leaves its laid-out top-left corner";
 }
 
-TEST_F(ViewWindowTest, ViewWithoutCameraOrWithOpaqueBackgroundDrawsAsConfigured) {
+TEST_P(ViewWindowTest, ViewWithoutCameraOrWithOpaqueBackgroundDrawsAsConfigured) {
     Camera& camera = boxCamera();
     SceneObject& root = canvas->object();
     ViewImage& none = makeElement(root, "NoCamera", {0, 0}, {50, 50}, {200, 150}).object().addComponent<ViewImage>();
@@ -175,6 +189,9 @@ TEST_F(ViewWindowTest, ViewWithoutCameraOrWithOpaqueBackgroundDrawsAsConfigured)
     const eng::Image after = renderer->readPixels();
     EXPECT_TRUE(near(pixel(after, y.x + 6, y.y + 6), plain));
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, ViewWindowTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Es30" : "Gl33"; });
 
 }  // namespace
 }  // namespace eng::ui::test
