@@ -133,6 +133,14 @@ TEST_P(ViewWindowTest, ViewShowsItsCameraBetweenBackdropAndWidgetsAndTransformsM
     EXPECT_TRUE(near(pixel(frame, top.x + top.w * 0.5f, top.y + top.h * 0.5f), green)) << "a later widget lies on the view";
     const Rect b = backdrop.screenRect();
     EXPECT_FALSE(near(pixel(frame, b.x - 10, b.y - 10), blue)) << "nothing outside the backdrop";
+    // Across the box's edges red blends into the backdrop's blue with no dark fringe
+    // (red plus blue stays about 1 for every mix of the two).
+    float darkest = 2.0f;
+    for (float x = v.x + 4; x < v.x + v.w - 4; x += 1.0f) {
+        const Color c = pixel(frame, x, v.y + v.h * 0.5f);
+        darkest = std::min(darkest, c.r + c.b);
+    }
+    EXPECT_GT(darkest, 0.9f);
     // The red box appears only inside the view's rectangle.
     int redOutside = 0;
     for (int y = 0; y < frame.height; y += 4)
