@@ -27,6 +27,7 @@ struct RenderTexture {
     // Where nothing is drawn; alpha 0 lets what the UI drew under the view show through.
     Color background{0, 0, 0, 0};
     bool drawSky = false;  // the scene's Sky behind the view's objects (opaque)
+    int samples = 4;       // multisampling of the view's edges (1: none; capped by the driver)
 };
 
 }  // namespace eng

@@ -335,7 +335,8 @@ void Renderer::Impl::drawViews() {
         int w = 0, h = 0;
         if (!targets.begin(*view, frame, w, h)) continue;
         drawScene(*camera, w, h, view);
-        targets.end();
+        targets.end(*view);
+        ++stats.views;
     }
 }
 
@@ -351,7 +352,10 @@ void Renderer::Impl::drawScene(Camera& camera, int width, int height, const Rend
     if (target && !target->drawSky) sky = nullptr;
 
     const Color clear = sky ? env.fog.color : target ? target->background : camera.background();
-    gl.ClearColor(clear.r, clear.g, clear.b, target && !sky ? clear.a : 1.0f);
+    if (target && !sky)  // a view's texture holds premultiplied colour
+        gl.ClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
+    else
+        gl.ClearColor(clear.r, clear.g, clear.b, 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -542,10 +546,13 @@ void Renderer::Impl::drawOverlays(int width, int height) {
     gl.ActiveTexture(GL_TEXTURE0);
 
     // Consecutive quads with the same texture and clip go in one draw.
+    // View textures hold premultiplied colour (cleared to transparent, edges
+    // resolved from samples), so they blend as such: no dark fringe.
     struct Batch {
         GLuint texture;
         bool smooth;
         Rect clip;
+        bool premultiplied;
     };
     auto sameClip = [](const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
     auto flush = [&](const Batch& batch) {
@@ -560,12 +567,14 @@ void Renderer::Impl::drawOverlays(int width, int height) {
         } else {
             gl.Disable(GL_SCISSOR_TEST);
         }
+        if (batch.premultiplied) gl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl.BindTexture(GL_TEXTURE_2D, batch.texture);
         gl.BindSampler(0, sampler(false, batch.smooth));
         uploadGeometry();
         gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry.indices.size()), GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         geometry.clear();
+        if (batch.premultiplied) applyBlend(BlendMode::Transparent);
     };
 
     geometry.clear();
@@ -584,11 +593,16 @@ void Renderer::Impl::drawOverlays(int width, int height) {
                 smooth = q.image && tex ? q.image->smooth : false;
                 if (!tex) tex = whiteId;
             }
-            if (current && (current->texture != tex || current->smooth != smooth || !sameClip(current->clip, q.clip))) {
+            const bool premultiplied = q.view != nullptr;
+            if (current && (current->texture != tex || current->smooth != smooth || !sameClip(current->clip, q.clip) ||
+                            current->premultiplied != premultiplied)) {
                 flush(*current);
                 current.reset();
             }
-            if (!current) current = Batch{tex, smooth, q.clip};
+            if (!current) current = Batch{tex, smooth, q.clip, premultiplied};
+            const Color color = premultiplied ? Color{q.color.r * q.color.a, q.color.g * q.color.a,
+                                                      q.color.b * q.color.a, q.color.a}
+                                              : q.color;
             const auto base = static_cast<std::uint32_t>(geometry.vertices.size());
             const Rect& r = q.rect;
             const Rect& uv = q.uv;
@@ -596,7 +610,7 @@ void Renderer::Impl::drawOverlays(int width, int height) {
             auto corner = [&](float x, float y, float u, float v) {
                 float px = 0, py = 0;
                 t.apply(x, y, px, py);
-                geometry.vertices.push_back({{px, py, 0}, q.color, {u, v}});
+                geometry.vertices.push_back({{px, py, 0}, color, {u, v}});
             };
             corner(r.x, r.y, uv.x, uv.y);
             corner(r.x, r.y + r.h, uv.x, uv.y + uv.h);

@@ -44,6 +44,7 @@ struct RenderStats {
     int particles = 0;
     int overlayQuads = 0;
     int glErrors = 0;  // GL errors raised while drawing the frame (the first few are logged)
+    int views = 0;     // 3D views drawn for the overlays (RenderTexture)
 };
 
 class Renderer : public EngineSystem {

@@ -13,8 +13,10 @@ namespace eng::ui {
 template <class T>
 T* exactComponent(const SceneObject& object) {
     static_assert(std::is_final_v<T>, "an exact type test finds only T itself");
-    for (const auto& c : object.components())
-        if (typeid(*c) == typeid(T) && !c->destroyRequested()) return static_cast<T*>(c.get());
+    for (const auto& c : object.components()) {
+        const Component& component = *c;  // typeid of a named reference: clang sees no side effect in it
+        if (typeid(component) == typeid(T) && !component.destroyRequested()) return static_cast<T*>(c.get());
+    }
     return nullptr;
 }
 

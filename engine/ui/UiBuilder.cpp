@@ -27,6 +27,13 @@ RectLayout& makeElement(SceneObject& parent, const std::string& name, Vec2 ancho
     return r;
 }
 
+ViewImage& makeView(SceneObject& parent, const std::string& name, Camera& camera, Vec2 anchor, Vec2 position,
+                    Vec2 size) {
+    ViewImage& v = makeElement(parent, name, anchor, position, size).object().addComponent<ViewImage>();
+    v.camera = &camera;
+    return v;
+}
+
 RectLayout& makeStretched(SceneObject& parent, const std::string& name, float inset) {
     SceneObject& o = parent.createChild(name);
     RectLayout& r = o.addComponent<RectLayout>();

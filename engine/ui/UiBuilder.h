@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTheme.h"
+#include "engine/ui/ViewImage.h"
 
 namespace eng::ui {
 
@@ -51,6 +52,10 @@ Joystick& makeJoystick(SceneObject& parent, const std::string& name, const UiThe
 // width, anchored to the left and as tall as the viewport.
 ScrollView& makeHorizontalScrollView(SceneObject& parent, const std::string& name, const UiTheme& theme, Vec2 anchor,
                                      Vec2 position, Vec2 size, float contentWidth);
+
+// A 3D view showing what `camera` sees (see ViewImage).
+ViewImage& makeView(SceneObject& parent, const std::string& name, Camera& camera, Vec2 anchor, Vec2 position,
+                    Vec2 size);
 
 Color styleColor(const UiTheme& theme, ButtonStyle style);
 

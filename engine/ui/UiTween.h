@@ -12,12 +12,19 @@
 // tween stops on its last value and runs onComplete; loops run until
 // stopped. During the delay the `from` value holds.
 //
-//   // A pulse on the current level's button, from data or in code:
-//   auto& pulse = button.object().addComponent<UiTween>();
-//   pulse.settings = UiTweenSettings::fromData(node);  // or set fields:
-//   pulse.settings.from = {1, 1, 0, 0}; pulse.settings.to = {1.08f, 1.08f, 0, 0};
-//   pulse.settings.easing = UiTweenSettings::Easing::SinePingPong;
-//   pulse.settings.loop = UiTweenSettings::Loop::Loop; pulse.settings.duration = 1.2f;
+// Give it its settings when adding it (addComponent<UiTween>(settings)):
+// enabling it applies the start value at once.
+//   // A panel's entrance described in data (a list of tween settings):
+//   for (const DataNode& n : node.list("entrance"))
+//       panel.addComponent<UiTween>(UiTweenSettings::fromData(n));
+//   // A pulse on the current level's button, in code:
+//   UiTweenSettings pulse;
+//   pulse.from = {1, 1, 0, 0};
+//   pulse.to = {1.08f, 1.08f, 0, 0};
+//   pulse.easing = UiTweenSettings::Easing::SinePingPong;
+//   pulse.loop = UiTweenSettings::Loop::Loop;
+//   pulse.duration = 1.2f;
+//   button.object().addComponent<UiTween>(pulse);
 #include "engine/core/Component.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Handle.h"
@@ -33,6 +40,9 @@ public:
     UiTweenSettings settings;
     bool playOnEnable = true;
     EventList onComplete;  // a "once" tween reached its end
+
+    UiTween() = default;
+    explicit UiTween(const UiTweenSettings& s) : settings(s) {}
 
     // From the start, delay included, and applies the start value now.
     void play();

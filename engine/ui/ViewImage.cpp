@@ -23,6 +23,7 @@ void ViewImage::draw(UiPainter& p) {
     texture_.height = pixels(r.h * sy);
     texture_.background = background;
     texture_.drawSky = drawSky;
+    texture_.samples = samples;
     if (texture_.width <= 0 || texture_.height <= 0) return;
     p.view(r, texture_, color);
 }

@@ -30,6 +30,7 @@ public:
     Color background{0, 0, 0, 0};   // where the camera draws nothing
     bool drawSky = false;           // the scene's Sky as the background instead
     float resolutionScale = 1.0f;   // picture pixels per drawn pixel
+    int samples = 4;                // multisampling of the model's edges (1: none)
 
     // The view as last drawn (its size in pixels, its camera).
     const RenderTexture& texture() const { return texture_; }

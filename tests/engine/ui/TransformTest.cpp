@@ -161,6 +161,18 @@ TEST_F(TransformTest, SliderAndJoystickReadThePointerInTheirTurnedFrame) {
     EXPECT_GT(j.direction().x, 0.5f);
     EXPECT_NEAR(j.direction().y, 0.0f, 0.05f);
     input->pointerUp(1, px(1550, 590));
+    step();
+
+    // A scroll view at twice the size: the content follows the finger, moving half as many units.
+    ScrollView& view = makeHorizontalScrollView(canvas->object(), "Levels", ui->theme(), {0, 0}, {100, 100},
+                                                {1000, 300}, 3000);
+    view.inertia = false;
+    view.layout()->scale = {2.0f, 2.0f};
+    input->pointerDown(2, px(600, 250));
+    input->pointerMove(2, px(200, 250));
+    input->pointerUp(2, px(200, 250));
+    step();
+    EXPECT_NEAR(view.content->anchoredPosition.x, -200.0f, 1e-2f);
 }
 
 TEST_F(TransformTest, GroupTintAndViewQuadsWithoutARenderer) {
@@ -169,8 +181,7 @@ TEST_F(TransformTest, GroupTintAndViewQuadsWithoutARenderer) {
     group.color = {1, 1, 1, 0.25f};
     auto& cameraObject = scene->createObject("ShowCamera");
     Camera& camera = cameraObject.addComponent<Camera>();
-    ViewImage& view = makeElement(panel.object(), "View", {0, 0}, {100, 50}, {300, 150}).object().addComponent<ViewImage>();
-    view.camera = &camera;
+    ViewImage& view = makeView(panel.object(), "View", camera, {0, 0}, {100, 50}, {300, 150});
     panel.scale = {2.0f, 2.0f};
     for (int i = 0; i < 3; ++i) step();  // no renderer: nothing is drawn or needed each frame
 

@@ -35,12 +35,7 @@ TEST(TweenEasingTest, EasingsStartAtFromAndEndAtTo) {
 
 class TweenTest : public ::testing::Test, public UiFixture {
 protected:
-    UiTween& tweenOn(RectLayout& l, S settings) {
-        auto& t = l.object().addComponent<UiTween>();
-        t.settings = settings;
-        t.play();
-        return t;
-    }
+    UiTween& tweenOn(RectLayout& l, const S& settings) { return l.object().addComponent<UiTween>(settings); }
     RectLayout& element() { return makeElement(canvas->object(), "Panel", {0.5f, 0.5f}, {0, 0}, {400, 300}); }
 };
 
@@ -139,11 +134,12 @@ TEST_F(TweenTest, ShowingAnObjectAgainReplaysItsEntrance) {
     s.from = Vec4(0.0f);
     s.to = Vec4(1.0f);
     s.duration = 0.5f;
-    auto& t = l.object().addComponent<UiTween>();
-    t.settings = s;
-    step();
+    l.scale = {2.0f, 2.0f};
+    UiTween& t = tweenOn(l, s);
     UiGroup* group = l.object().getComponent<UiGroup>();
     ASSERT_NE(group, nullptr) << "the fade brings its group";
+    EXPECT_FLOAT_EQ(group->color.a, 0.0f) << "faded out before the first frame is drawn";
+    EXPECT_FLOAT_EQ(l.scale.x, 2.0f) << "a fade leaves the scale alone";
     for (int i = 0; i < 60; ++i) step();
     EXPECT_FLOAT_EQ(group->color.a, 1.0f);
     EXPECT_FALSE(t.playing());

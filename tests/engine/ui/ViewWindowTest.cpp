@@ -1,11 +1,16 @@
 // A 3D view inside the UI, drawn by the real renderer: a red box seen by a
 // camera of its own, shown by a ViewImage between a panel's backdrop and a
 // widget on top of it, and a scaled, rotated button drawn where its
-// transform puts it. Skips without a display (run it under xvfb-run).
+// transform puts it; on desktop OpenGL 3.3 and on OpenGL ES 3.0 (the phone's
+// path). Skips without a display (run it under xvfb-run).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
@@ -35,7 +40,8 @@ bool near(Color a, Color b, float tolerance = 0.12f) {
     return std::fabs(a.r - b.r) < tolerance && std::fabs(a.g - b.g) < tolerance && std::fabs(a.b - b.b) < tolerance;
 }
 
-class ViewWindowTest : public ::testing::Test {
+// The parameter: an OpenGL ES 3.0 context instead of desktop OpenGL 3.3.
+class ViewWindowTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         EngineConfig config;
@@ -47,8 +53,15 @@ protected:
         wc.height = 720;
         wc.vsync = false;
         wc.resizable = false;
+        wc.gles = GetParam();
         std::string error;
-        auto opened = Window::open(*engine, wc, &error);
+        // The X server resets when the previous case's window was its last
+        // client; a connection made during that reset fails, so try again.
+        std::optional<Window> opened;
+        for (int attempt = 0; attempt < 4 && !opened; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (auto w = Window::open(*engine, wc, &error)) opened.emplace(std::move(*w));
+        }
         if (!opened) SKY_NO_DISPLAY("no window: " << error);
         Window& window = engine->addSystem<Window>(std::move(*opened));
         auto created = Renderer::create(*engine, window, &error);
@@ -82,7 +95,7 @@ protected:
     Canvas* canvas = nullptr;
 };
 
-TEST_F(ViewWindowTest, ViewShowsItsCameraBetweenBackdropAndWidgetsAndTransformsMoveWhatIsDrawn) {
+TEST_P(ViewWindowTest, ViewShowsItsCameraBetweenBackdropAndWidgetsAndTransformsMoveWhatIsDrawn) {
     Camera& camera = boxCamera();
     SceneObject& root = canvas->object();
     const Color blue{0.1f, 0.2f, 0.9f, 1.0f}, green{0.1f, 0.85f, 0.2f, 1.0f};
@@ -99,13 +112,16 @@ TEST_F(ViewWindowTest, ViewShowsItsCameraBetweenBackdropAndWidgetsAndTransformsM
     turnedLayout.scale = {1.5f, 1.5f};
 
     for (int i = 0; i < 3; ++i) engine->advance(1.0 / 60.0);
-    const std::string path = SKYRACE_UI_TEST_OUTPUT_DIR "/ui_view_and_transform_window.png";
+    const std::string path = std::string(SKYRACE_UI_TEST_OUTPUT_DIR "/ui_view_and_transform_") +
+                             (GetParam() ? "es30" : "gl33") + ".png";
     renderer->requestScreenshot(path);
     engine->advance(1.0 / 60.0);
     renderer->drawFrame();
     const eng::Image frame = renderer->readPixels();
     ASSERT_EQ(frame.width, engine->screen().width);
 
+    EXPECT_EQ(renderer->stats().views, 1);
+    EXPECT_EQ(renderer->stats().glErrors, 0);
     const Rect v = view.screenRect();
     EXPECT_EQ(view.texture().width, static_cast<int>(v.w));
     const Color centre = pixel(frame, v.x + v.w * 0.5f, v.y + v.h * 0.5f);
@@ -117,6 +133,14 @@ TEST_F(ViewWindowTest, ViewShowsItsCameraBetweenBackdropAndWidgetsAndTransformsM
     EXPECT_TRUE(near(pixel(frame, top.x + top.w * 0.5f, top.y + top.h * 0.5f), green)) << "a later widget lies on the view";
     const Rect b = backdrop.screenRect();
     EXPECT_FALSE(near(pixel(frame, b.x - 10, b.y - 10), blue)) << "nothing outside the backdrop";
+    // Across the box's edges red blends into the backdrop's blue with no dark fringe
+    // (red plus blue stays about 1 for every mix of the two).
+    float darkest = 2.0f;
+    for (float x = v.x + 4; x < v.x + v.w - 4; x += 1.0f) {
+        const Color c = pixel(frame, x, v.y + v.h * 0.5f);
+        darkest = std::min(darkest, c.r + c.b);
+    }
+    EXPECT_GT(darkest, 0.9f);
     // The red box appears only inside the view's rectangle.
     int redOutside = 0;
     for (int y = 0; y < frame.height; y += 4)
@@ -136,7 +160,7 @@ TEST_F(ViewWindowTest, ViewShowsItsCameraBetweenBackdropAndWidgetsAndTransformsM
     EXPECT_LT(leftCorner.r, 0.3f) << "the turned button leaves its laid-out top-left corner";
 }
 
-TEST_F(ViewWindowTest, ViewWithoutCameraOrWithOpaqueBackgroundDrawsAsConfigured) {
+TEST_P(ViewWindowTest, ViewWithoutCameraOrWithOpaqueBackgroundDrawsAsConfigured) {
     Camera& camera = boxCamera();
     SceneObject& root = canvas->object();
     ViewImage& none = makeElement(root, "NoCamera", {0, 0}, {50, 50}, {200, 150}).object().addComponent<ViewImage>();
@@ -153,6 +177,19 @@ TEST_F(ViewWindowTest, ViewWithoutCameraOrWithOpaqueBackgroundDrawsAsConfigured)
     EXPECT_GT(pixel(frame, y.x + y.w * 0.5f, y.y + y.h * 0.5f).r, 0.8f);
     EXPECT_EQ(renderer->stats().glErrors, 0);
 
+    // Single-sampled and resized, then hidden: a view nobody shows is not drawn.
+    yellow.samples = 1;
+    yellow.layout()->sizeDelta = {120, 90};
+    engine->advance(1.0 / 60.0);
+    renderer->drawFrame();
+    EXPECT_EQ(renderer->stats().views, 1);
+    EXPECT_EQ(yellow.texture().width, 120);
+    EXPECT_GT(pixel(renderer->readPixels(), y.x + 60, y.y + 45).r, 0.8f);
+    yellow.object().setActive(false);
+    engine->advance(1.0 / 60.0);
+    EXPECT_EQ(renderer->stats().views, 0);
+    yellow.object().setActive(true);
+
     // Removing the camera stops the picture; the quad then shows nothing.
     camera.object().destroy();
     for (int i = 0; i < 2; ++i) engine->advance(1.0 / 60.0);
@@ -160,6 +197,9 @@ TEST_F(ViewWindowTest, ViewWithoutCameraOrWithOpaqueBackgroundDrawsAsConfigured)
     const eng::Image after = renderer->readPixels();
     EXPECT_TRUE(near(pixel(after, y.x + 6, y.y + 6), plain));
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, ViewWindowTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Es30" : "Gl33"; });
 
 }  // namespace
 }  // namespace eng::ui::test
