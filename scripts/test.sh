@@ -15,7 +15,7 @@ windowed_cases() { ctest -N -L windowed | sed -n 's/^ *Test *#[0-9]*: //p'; }
 RUN=()
 if [ -z "${DISPLAY:-}" ]; then
   if command -v xvfb-run >/dev/null; then
-    RUN=(xvfb-run -a -s "-screen 0 1280x720x24")
+    RUN=(xvfb-run -a -s "-screen 0 1280x720x24 -noreset")
   else
     echo "test: no display and no xvfb-run; these windowed tests cannot open a window:"
     windowed_cases | sed 's/^/  /'
