@@ -32,7 +32,7 @@ sky_layer(eng_camera   OWNS engine/camera/     USES eng_core eng_render)
 sky_layer(eng_anim     OWNS engine/anim/       USES eng_core eng_camera eng_data)
 sky_layer(eng_audio    OWNS engine/audio/      USES eng_core)
 sky_layer(eng_input    OWNS engine/input/      USES eng_core eng_data)
-sky_layer(eng_ui       OWNS engine/ui/         USES eng_core eng_render eng_input)
+sky_layer(eng_ui       OWNS engine/ui/         USES eng_core eng_render eng_input eng_data)
 sky_layer(eng_platform OWNS engine/platform/   USES eng_log eng_store)
 set(SKY_ENGINE eng_log eng_math eng_store eng_core eng_data eng_physics eng_render eng_camera eng_anim eng_audio
   eng_input eng_ui eng_platform)
