@@ -4,7 +4,13 @@
 #include "content/game/ContentArt.h"
 #include "content/menu/MenuSceneBuilder.h"
 #include "content/menu/MenuWidgets.h"
+#include "content/game/PlaneModels.h"
+#include "engine/math/Rotation.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/ViewImage.h"
+#include "flight/Rotate.h"
 #include "meta/MainMenu.h"
 #include "meta/PlayerSelection.h"
 
@@ -15,29 +21,37 @@ using eng::SceneObject;
 
 namespace {
 
-ui::Image& part(SceneObject& parent, const std::string& name, eng::Color color, eng::Vec2 at, eng::Vec2 size, float radius) {
-    ui::RectLayout& r = ui::makeElement(parent, name, {0.5f, 0.5f}, at, size);
-    ui::Image& img = r.object().addComponent<ui::Image>();
-    img.color = color;
-    img.cornerRadius = radius;
-    img.raycastTarget = false;
-    return img;
+// Where the planes are shown: far below the menu's (empty) world, seen only
+// by the garage camera, whose short far clip keeps anything else out.
+const eng::Vec3 kStage{0.0f, -2000.0f, 0.0f};
+
+// One plane's display model on the turntable, painted through its own
+// material (white keeps the plane's colours; the paint offer turns it black).
+SceneObject& planeModel(SceneObject& stage, int index, const PlaneData& plane, float turnSpeed,
+                        const std::shared_ptr<eng::Material>& paint) {
+    SceneObject& model = stage.createChild("Plane Model " + std::to_string(index));
+    model.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(game::PlaneModels::body(plane.look)), paint);
+    SceneObject& prop = model.createChild("Propeller");
+    prop.placement().setLocalPosition({0.0f, 0.0f, game::PlaneModels::kPropellerZ});
+    prop.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(game::PlaneModels::propeller()), paint);
+    auto& spin = prop.addComponent<flight::Rotate>();
+    spin.rotationAxis = flight::RotationAxis::z;
+    spin.speed = 240.0f;
+    auto& turn = model.addComponent<flight::Rotate>();
+    turn.rotationAxis = flight::RotationAxis::y;
+    turn.speed = turnSpeed;
+    model.setActive(false);
+    return model;
 }
 
-// The plane seen from above, drawn in its own colours.
-SceneObject& planeCard(SceneObject& view, int index, const PlaneData& plane) {
-    SceneObject& card = ui::makeStretched(view, "Plane Model " + std::to_string(index), 40.0f).object();
-    const game::PlaneLook& look = plane.look;
-    const float span = look.wings == game::WingLayout::Biplane ? 560.0f : 620.0f;
-    part(card, "Wing", look.body, {0.0f, 10.0f}, {span, 70.0f}, 30.0f);
-    if (look.wings == game::WingLayout::Biplane) part(card, "Upper Wing", look.trim, {0.0f, 40.0f}, {span * 0.9f, 44.0f}, 20.0f);
-    part(card, "Tail", look.body, {0.0f, -140.0f}, {220.0f, 44.0f}, 18.0f);
-    part(card, "Fuselage", look.trim, {0.0f, -20.0f}, {74.0f, 330.0f}, 36.0f);
-    part(card, "Stripe", look.accent, {0.0f, -20.0f}, {26.0f, 300.0f}, 12.0f);
-    part(card, "Canopy", eng::Color{0.10f, 0.16f, 0.30f, 1.0f}, {0.0f, 50.0f}, {48.0f, 70.0f}, 22.0f);
-    part(card, "Propeller", eng::Color{0.15f, 0.15f, 0.18f, 1.0f}, {0.0f, 150.0f}, {150.0f, 12.0f}, 6.0f);
-    card.setActive(false);
-    return card;
+eng::Camera& garageCamera(eng::Scene& scene, const GarageViewData& view) {
+    SceneObject& o = scene.createObject("Garage Camera");
+    const eng::Vec3 at = kStage + view.cameraAt;
+    o.placement().setPositionAndRotation(at, eng::lookRotation(kStage + view.lookAt - at));
+    auto& camera = o.addComponent<eng::Camera>();
+    camera.setFieldOfView(view.fieldOfView);
+    camera.setClipPlanes(0.1f, 60.0f);
+    return camera;
 }
 
 ui::Slider& bar(MenuWidgets& w, SceneObject& panel, const char* name, const std::string& label, eng::Vec2 at) {
@@ -61,20 +75,26 @@ void GarageScreen::build(MenuWidgets& w, meta::MainMenu& menu, SceneObject& pane
     ui::Image& view = w.panel(panel, kPlaneViewName, "garage.view");
     view.color = w.data.color("card");
     view.raycastTarget = false;
+    // The plane in 3D, over the card and under its name.
+    auto& picture = ui::makeStretched(view.object(), "Plane Picture", 8.0f).object().addComponent<ui::ViewImage>();
+    picture.camera = &garageCamera(w.scene, w.data.garageView);
     garage.specifiction.Name = &w.label(view.object(), kPlaneNameName, "", "garage.name");
 
+    SceneObject& stage = w.scene.createObject("Garage Stage");
+    stage.placement().setPosition(kStage);
     const std::vector<PlaneData>& planes = w.library.garage();
     for (std::size_t i = 0; i < planes.size(); ++i) {
         const PlaneData& p = planes[i];
         meta::Car car;
         car.Name = p.look.name;
-        car.carObject = &planeCard(view.object(), int(i), p);
+        const std::shared_ptr<eng::Material> paint = eng::Material::make(eng::Color{1, 1, 1, 1});
+        car.carObject = &planeModel(stage, int(i), p, w.data.garageView.turnSpeed, paint);
         car.price = p.price;
         car.AdsCountToUnlock = p.adsToUnlock;
         car.TopSpeed = p.barTopSpeed;
         car.Acceleration = p.barAcceleration;
         car.Handling = p.barHandling;
-        car.PlaneMaterial = {eng::Material::make(eng::Color{1, 1, 1, 1})};
+        car.PlaneMaterial = {paint};
         garage.cars.push_back(std::move(car));
     }
 

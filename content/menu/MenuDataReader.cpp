@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include <glm/geometric.hpp>
+
 #include "content/common/SceneEnvironment.h"
 #include "engine/data/DataError.h"
 #include "engine/data/DataNode.h"
@@ -92,7 +94,7 @@ MenuSceneData MenuDataReader::readMenu(const eng::DataDocument& doc,
                                        const std::function<bool(const std::string&)>& hasClip) {
     const DataNode root = doc.root();
     root.expectObject({"texts", "colors", "music", "effects", "buttonSound", "dailyRewards", "fakePanelSeconds", "levelButtons",
-                       "layout"});
+                       "garageView", "panelEntrance", "popupEntrance", "layout"});
     MenuSceneData m;
     m.file = doc.file();
     m.textsFile = root.text("texts");
@@ -132,6 +134,17 @@ MenuSceneData MenuDataReader::readMenu(const eng::DataDocument& doc,
     m.levelPulse = buttons.text("pulse");
     if (!hasController(m.levelPulse))
         buttons.at("pulse").fail(DataErrorKind::Invalid, "no animator controller '" + m.levelPulse + "' (anim/" + m.levelPulse + ".json)");
+
+    const DataNode view = root.at("garageView");
+    view.expectObject({"cameraAt", "lookAt", "fieldOfView", "turnSpeed"});
+    m.garageView.cameraAt = view.vec3("cameraAt");
+    m.garageView.lookAt = view.vec3("lookAt");
+    if (glm::length(m.garageView.cameraAt - m.garageView.lookAt) < 1.0f || glm::length(m.garageView.cameraAt) > 100.0f)
+        view.at("cameraAt").fail(DataErrorKind::OutOfRange, "the camera must stand 1 to 100 units from the plane and its aim");
+    m.garageView.fieldOfView = view.number("fieldOfView", 5.0, 120.0);
+    m.garageView.turnSpeed = view.number("turnSpeed", -720.0, 720.0);
+    for (const DataNode& n : root.list("panelEntrance", 0, 4)) m.panelEntrance.push_back(eng::ui::UiTweenSettings::fromData(n));
+    for (const DataNode& n : root.list("popupEntrance", 0, 4)) m.popupEntrance.push_back(eng::ui::UiTweenSettings::fromData(n));
     return m;
 }
 

@@ -36,6 +36,7 @@ eng::Action openPanel(meta::MainMenu& menu, eng::Handle<SceneObject> meta::MainM
 
 SceneObject& exclusivePanel(MenuWidgets& w, SceneObject& root, const char* name) {
     SceneObject& panel = w.group(root, name);
+    MenuWidgets::entrance(panel, w.data.panelEntrance);
     panel.setActive(false);  // the menu's first frame opens one
     return panel;
 }

@@ -4,7 +4,8 @@
 // texts/menu.json, with the level buttons from level-selection.json and the
 // planes from planes/garage.json. One canvas ("Menu Canvas", MainMenu on it)
 // holds the four exclusive panels and, drawn above them, the pop-ups; every
-// pop-up's dimmer takes every pointer, so nothing behind it is pressed.
+// pop-up's dimmer takes every pointer, so nothing behind it is pressed. Each
+// panel and pop-up plays the file's entrance tweens when it is shown.
 //
 // Object names (Scene::find; a button's screen rectangle is
 // UiElement::screenRect() of its Button). They are the autoplay bot's contract.
@@ -29,7 +30,8 @@
 //     "Levels Back Button"   to the garage; "Levels Home Button" to the main panel;
 //     "Levels Coin Plus Button"
 //   Garage "Plane Selection Panel" (PlayerSelection):
-//     "Plane View" showing the plane ("Plane Model 0".. , one active), "Plane Name",
+//     "Plane View" with "Plane Picture", the 3D view of "Garage Camera" looking at
+//     the turning "Plane Model 0".. (one active) on "Garage Stage", "Plane Name",
 //     "Prev Plane Button", "Next Plane Button", "Top Speed Bar", "Acceleration Bar",
 //     "Handling Bar", "Price" with "Price Text", "Buy Button", "Ads Counter Button"
 //     with "Ads Counter Text", "Select Button" (to level selection), "Paint Button"

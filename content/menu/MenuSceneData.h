@@ -9,6 +9,7 @@
 
 #include "engine/math/Types.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/ui/UiTweenSettings.h"
 
 namespace content {
 
@@ -19,6 +20,15 @@ struct MenuRect {
     eng::Vec2 at{0.0f, 0.0f};
     eng::Vec2 size{100.0f, 100.0f};
     float font = 0.0f;
+};
+
+// The garage's 3D view: the camera's place and aim relative to the shown
+// plane (its nose along +z), its field of view, and the turntable's speed.
+struct GarageViewData {
+    eng::Vec3 cameraAt{-7.5f, 3.2f, 8.5f};
+    eng::Vec3 lookAt{0.0f, 0.0f, 0.0f};
+    float fieldOfView = 34.0f;
+    float turnSpeed = 24.0f;  // degrees per second
 };
 
 struct MenuMusic {
@@ -46,6 +56,9 @@ struct MenuSceneData {
     eng::Vec2 levelButtonSize{300.0f, 340.0f};
     float levelButtonGap = 40.0f;
     std::string levelPulse;  // animator controller of the current level's button
+    GarageViewData garageView;
+    // Played each time a panel or a pop-up's panel is shown.
+    std::vector<eng::ui::UiTweenSettings> panelEntrance, popupEntrance;
 
     const std::string& text(const std::string& key) const { return texts.at(key); }
     eng::Color color(const std::string& key) const { return colors.at(key); }

@@ -1,6 +1,7 @@
 #include "content/menu/MenuWidgets.h"
 
 #include "content/game/ContentArt.h"
+#include "engine/ui/UiTween.h"
 #include "meta/SoundManager.h"
 
 namespace content {
@@ -52,6 +53,10 @@ ui::Image& MenuWidgets::icon(SceneObject& parent, const std::string& name, std::
     return img;
 }
 
+void MenuWidgets::entrance(SceneObject& object, const std::vector<ui::UiTweenSettings>& tweens) {
+    for (const ui::UiTweenSettings& settings : tweens) object.addComponent<ui::UiTween>().settings = settings;
+}
+
 SceneObject& MenuWidgets::group(SceneObject& parent, const std::string& name) const {
     return ui::makeStretched(parent, name).object();
 }
@@ -62,6 +67,7 @@ SceneObject& MenuWidgets::popup(SceneObject& parent, const std::string& name, co
     dim.addComponent<ui::Image>().color = data.color("dim");
     ui::Image& p = panel(dim, kPopupPanel, rectKey);
     label(p.object(), "Title", title, "popup.title");
+    entrance(p.object(), data.popupEntrance);
     dim.setActive(false);
     return dim;
 }

@@ -40,6 +40,8 @@ public:
     eng::ui::Image& panel(eng::SceneObject& parent, const std::string& name, const std::string& rectKey) const;
     eng::ui::Image& icon(eng::SceneObject& parent, const std::string& name, std::shared_ptr<const eng::Image> sprite,
                          eng::Color color, eng::Vec2 anchor, eng::Vec2 at, eng::Vec2 size) const;
+    // The tweens that play each time `object` is shown.
+    static void entrance(eng::SceneObject& object, const std::vector<eng::ui::UiTweenSettings>& tweens);
     // A full-screen object without a look, to group a screen's widgets.
     eng::SceneObject& group(eng::SceneObject& parent, const std::string& name) const;
     // A hidden pop-up: a full-screen dimmer that takes every pointer, with a

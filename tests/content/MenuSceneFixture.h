@@ -47,6 +47,7 @@ class MenuSceneFixture : public ::testing::Test {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
     static constexpr int kFinger = 1;
+    static constexpr double kSettle = 0.35;
 
     explicit MenuSceneFixture(bool windowed = false) : engine(makeConfig(windowed)) {
         eng::StaticLifetimes::resetAll();
@@ -105,6 +106,7 @@ public:
         engine.scenes().loadScene("2 - Main Menu");
         step();  // the scene activates at the end of this step
         step();  // first frames
+        run(kSettle);
     }
     // The ad handler past its start-up, kept across scene loads.
     void startAds() {
@@ -136,8 +138,12 @@ public:
         if (!c) throw std::runtime_error("'" + name + "' has no such component");
         return *c;
     }
-    // A press and release at the centre of a shown widget, over two frames.
-    void press(const std::string& name) { pressAt(name, 0.5f, 0.5f); }
+    // A press and release at the centre of a shown widget, then the time a
+    // player gives what opens to settle (the entrance tweens).
+    void press(const std::string& name) {
+        pressAt(name, 0.5f, 0.5f);
+        run(kSettle);
+    }
     void pressAt(const std::string& name, float fx, float fy) {
         eng::SceneObject& o = find(name);
         ASSERT_TRUE(o.activeInHierarchy()) << name << " is not shown";

@@ -128,7 +128,7 @@ TEST_F(MenuScene, ButtonsPlayTheClickEffectThroughTheSoundManager) {
     ASSERT_TRUE(sound && sound->VFX);
     EXPECT_TRUE(sound->Music && sound->Music->isPlaying()) << "the menu's music";
     closeDailyReward();
-    press(kMenuPlayButtonName);
+    pressAt(kMenuPlayButtonName, 0.5f, 0.5f);
     EXPECT_GT(sound->VFX->activeVoiceCount(), 0);
     run(0.5);
     ASSERT_EQ(sound->VFX->activeVoiceCount(), 0);

@@ -79,6 +79,7 @@ protected:
         engine.advance(kFrame);
         input->pointerUp(1, at);
         engine.advance(kFrame);
+        for (double t = 0; t < 0.35; t += kFrame) engine.advance(kFrame);  // what opens settles
     }
     // Frames until the loader's pass is over; false after `seconds`.
     bool finishLoad(double seconds = 12.0) {
@@ -90,7 +91,8 @@ protected:
         if (!finishLoad() || active() != "Splash") return false;
         for (double t = 0; t < 10.0 && !play::SceneLoader::instance->isLoading(); t += kFrame) engine.advance(kFrame);
         if (!finishLoad() || active() != "2 - Main Menu") return false;
-        engine.advance(kFrame);  // the menu's first frames
+        // The menu's first frames, and its pop-up's entrance.
+        for (double t = 0; t < 0.4; t += kFrame) engine.advance(kFrame);
         return true;
     }
 
