@@ -9,6 +9,7 @@
 
 #include "content/common/EnvironmentData.h"
 #include "content/game/PlaneModels.h"
+#include "content/menu/MenuSceneData.h"
 #include "engine/math/Types.h"
 #include "engine/render/DrawList2D.h"
 
@@ -143,7 +144,7 @@ struct GameplaySceneData {
 
 struct BuildEntry {
     std::string name;
-    std::string kind;   // "start", "menu", "gameplay", "adstest" (each with a scene file) or "demo"
+    std::string kind;   // "start", "splash", "menu", "gameplay", "adstest" (each with a scene file) or "demo"
     std::string scene;  // the scene file
 };
 
@@ -155,14 +156,6 @@ struct StartSceneData {
     std::string consentTitle, consentText, accept, decline;
     std::string loadingTitle, loadingHint;
     std::string noNetworkTitle, noNetworkText;
-};
-
-// The main menu until the real menus replace it: a title and a PLAY button
-// that loads `playScene` (a build-list name).
-struct MenuSceneData {
-    std::string file;
-    eng::Color background;
-    std::string title, subtitle, play, playScene;
 };
 
 // The developer screen of ad requests: one button per AdsTest operation, by

@@ -1,14 +1,16 @@
 // The way into a level as the build list makes it: build index 0 asks for
 // consent (its texts from scenes/start.json), the persistent loader's panel
 // covers the screen above everything while it loads build index 1, the
-// minimal menu's PLAY loads the Test Course, and the level reports its
-// start and the presses on its HUD buttons. A second launch skips the panel.
+// splash, which moves on to the menu; there the daily reward is closed,
+// PLAY opens level selection and the first level's button loads the Test
+// Course, and the level reports its start and the presses on its HUD
+// buttons. A second launch skips the panel.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "content/BuildList.h"
-#include "content/MainMenuSceneBuilder.h"
+#include "content/menu/MenuSceneBuilder.h"
 #include "content/StartSceneBuilder.h"
 #include "content/game/TestCourseHud.h"
 #include "content/sounds/GameSounds.h"
@@ -77,11 +79,21 @@ protected:
         engine.advance(kFrame);
         input->pointerUp(1, at);
         engine.advance(kFrame);
+        for (double t = 0; t < 0.35; t += kFrame) engine.advance(kFrame);  // what opens settles
     }
     // Frames until the loader's pass is over; false after `seconds`.
     bool finishLoad(double seconds = 12.0) {
         for (double t = 0; t < seconds && play::SceneLoader::instance->isLoading(); t += kFrame) engine.advance(kFrame);
         return !play::SceneLoader::instance->isLoading();
+    }
+    // Through the splash into the menu: false when the menu is not there in time.
+    bool reachMenu() {
+        if (!finishLoad() || active() != "Splash") return false;
+        for (double t = 0; t < 10.0 && !play::SceneLoader::instance->isLoading(); t += kFrame) engine.advance(kFrame);
+        if (!finishLoad() || active() != "2 - Main Menu") return false;
+        // The menu's first frames, and its pop-up's entrance.
+        for (double t = 0; t < 0.4; t += kFrame) engine.advance(kFrame);
+        return true;
     }
 
     analytics::MemoryRecorder recorder;
@@ -118,12 +130,14 @@ TEST_F(StartPath, FirstLaunchAsksForConsentThenGoesThroughTheMenuIntoTheTestCour
     EXPECT_EQ(r.w, static_cast<float>(engine.screen().width));
     EXPECT_EQ(r.h, static_cast<float>(engine.screen().height));
 
-    ASSERT_TRUE(finishLoad());
-    EXPECT_EQ(active(), "2 - Main Menu");
+    ASSERT_TRUE(reachMenu());
     EXPECT_FALSE(panel.activeInHierarchy());
-    EXPECT_TRUE(services::AdsHandler::Singleton.get()) << "the handler stays across the load";
+    EXPECT_TRUE(services::AdsHandler::Singleton.get()) << "the handler stays across the loads";
 
+    // A first start: the daily reward is offered over the menu.
+    press(kDailyRewardCloseButtonName);
     press(kMenuPlayButtonName);
+    press(levelButtonName(0).c_str());
     ASSERT_TRUE(finishLoad());
     ASSERT_EQ(active(), "Test Course");
     EXPECT_TRUE(play::HUDHandle::instance.get());
@@ -140,8 +154,7 @@ TEST_F(StartPath, ASecondLaunchSkipsTheConsentPanel) {
     launch();
     EXPECT_FALSE(find(kConsentPanelName)->activeSelf());
     ASSERT_TRUE(play::SceneLoader::instance->isLoading());
-    ASSERT_TRUE(finishLoad());
-    EXPECT_EQ(active(), "2 - Main Menu");
+    EXPECT_TRUE(reachMenu());
 }
 
 }  // namespace
