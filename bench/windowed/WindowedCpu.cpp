@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
 
     eng::EngineConfig config;
     config.clock = std::make_unique<eng::FakeClock>();
+    config.headless = false;
     eng::Engine engine(std::move(config));
     engine.addSystem<eng::DataFolder>(eng::DataFolder::sourceFolder());
     engine.scenes().setBuildList(content::buildList(content::ContentLibrary::load(eng::DataFolder::sourceFolder())));
@@ -83,6 +84,18 @@ int main(int argc, char** argv) {
         engine.advance(kFrameSeconds);
     }
 
+    // The timer reads the thread's clock (a system call) twice a call; the
+    // share of that outside the timed span would count as the game's own,
+    // so it is measured on empty calls and taken off.
+    double overheadPerCall = 0.0;
+    {
+        eng::GlCallTimer empty;
+        constexpr int kCalls = 20000;
+        const double begin = eng::GlCallTimer::threadSeconds();
+        for (int i = 0; i < kCalls; ++i) empty.measure([] {});
+        overheadPerCall = (eng::GlCallTimer::threadSeconds() - begin - empty.seconds()) / kCalls;
+    }
+
     eng::GlCallTimer timer;
     eng::GlContext& context = *engine.system<eng::Window>()->context();
     context.setCallTimer(&timer);
@@ -95,10 +108,12 @@ int main(int argc, char** argv) {
     context.setCallTimer(nullptr);
 
     const double frameMs = 1000.0 / 60.0;
-    const double ownMs = (thread - timer.seconds()) * 1000.0 / measured;
-    std::printf("frames %d: main thread %.3f ms a frame, inside GL %.3f ms (%.0f calls a frame), the game's own %.3f ms\n",
+    const double overhead = overheadPerCall * static_cast<double>(timer.calls());
+    const double ownMs = (thread - timer.seconds() - overhead) * 1000.0 / measured;
+    std::printf("frames %d: main thread %.3f ms a frame, inside GL %.3f ms (%.0f calls a frame, timing them %.3f ms), "
+                "the game's own %.3f ms\n",
                 measured, thread * 1000.0 / measured, timer.seconds() * 1000.0 / measured,
-                static_cast<double>(timer.calls()) / measured, ownMs);
+                static_cast<double>(timer.calls()) / measured, overhead * 1000.0 / measured, ownMs);
     std::printf("windowed main-thread CPU = %.2f %% of a 60 Hz frame%s\n", 100.0 * ownMs / frameMs,
                 bot.finished() ? " (the run ended inside the measured frames)" : "");
     std::error_code ec;
