@@ -1,13 +1,15 @@
 // The game's own main-thread CPU in the windowed build: the Test Course in
 // the window the game opens (1280x720, its renderer, the desktop ad networks
 // and analytics, the ad overlay), the autoplay bot tapping, walking,
-// boarding and taking off, then 1,800 frames of flight measured. The figure
+// boarding and taking off, then 1,800 frames of flight measured (and as many
+// again with the GL calls timed, interleaved). The figure
 // is the main thread's CPU time less the time spent inside GL calls and the
 // buffer swap (the driver's share: Mesa llvmpipe under Xvfb does its
 // vertex work on the calling thread), per frame, as a share of a 60 Hz
 // frame. A fake clock steps 1/60 s a frame, so every run flies the same path.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" windowed_cpu [--frames=N]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,36 +86,48 @@ int main(int argc, char** argv) {
         engine.advance(kFrameSeconds);
     }
 
-    // The timer reads the thread's clock (a system call) twice a call; the
-    // share of that outside the timed span would count as the game's own,
-    // so it is measured on empty calls and taken off.
-    double overheadPerCall = 0.0;
+    // The timer reads the thread's clock (a system call) twice a call, which
+    // costs more than many GL calls themselves. So frames alternate: odd ones
+    // untimed give the main thread's true cost (own + GL), even ones timed
+    // give the GL time, from which the timer's share inside its spans is
+    // taken off. That share, as a fraction of the timer's whole cost, comes
+    // from empty timed calls; the whole cost in place is timed minus untimed.
+    double insideShare = 0.0;
     {
         eng::GlCallTimer empty;
         constexpr int kCalls = 20000;
         const double begin = eng::GlCallTimer::threadSeconds();
         for (int i = 0; i < kCalls; ++i) empty.measure([] {});
-        overheadPerCall = (eng::GlCallTimer::threadSeconds() - begin - empty.seconds()) / kCalls;
+        const double whole = eng::GlCallTimer::threadSeconds() - begin;
+        insideShare = whole > 0.0 ? empty.seconds() / whole : 0.0;
     }
 
     eng::GlCallTimer timer;
     eng::GlContext& context = *engine.system<eng::Window>()->context();
-    context.setCallTimer(&timer);
-    const double start = eng::GlCallTimer::threadSeconds();
-    for (int i = 0; i < measured; ++i) {
+    double timedFrames = 0.0, untimedFrames = 0.0;
+    int timedCount = 0, untimedCount = 0;
+    for (int i = 0; i < 2 * measured; ++i) {
+        const bool timed = i % 2 == 0;
+        context.setCallTimer(timed ? &timer : nullptr);
+        const double start = eng::GlCallTimer::threadSeconds();
         bot.beforeFrame();
         engine.advance(kFrameSeconds);
+        const double spent = eng::GlCallTimer::threadSeconds() - start;
+        (timed ? timedFrames : untimedFrames) += spent;
+        ++(timed ? timedCount : untimedCount);
     }
-    const double thread = eng::GlCallTimer::threadSeconds() - start;
     context.setCallTimer(nullptr);
 
     const double frameMs = 1000.0 / 60.0;
-    const double overhead = overheadPerCall * static_cast<double>(timer.calls());
-    const double ownMs = (thread - timer.seconds() - overhead) * 1000.0 / measured;
-    std::printf("frames %d: main thread %.3f ms a frame, inside GL %.3f ms (%.0f calls a frame, timing them %.3f ms), "
-                "the game's own %.3f ms\n",
-                measured, thread * 1000.0 / measured, timer.seconds() * 1000.0 / measured,
-                static_cast<double>(timer.calls()) / measured, overhead * 1000.0 / measured, ownMs);
+    const double untimedMs = untimedFrames * 1000.0 / untimedCount;
+    const double timedMs = timedFrames * 1000.0 / timedCount;
+    const double timerMs = std::max(0.0, timedMs - untimedMs);
+    const double glMs = timer.seconds() * 1000.0 / timedCount - insideShare * timerMs;
+    const double ownMs = untimedMs - glMs;
+    std::printf("frames %d + %d: main thread %.3f ms a frame, inside GL %.3f ms (%.0f calls a frame; timing them costs %.3f ms, "
+                "%.0f %% of it inside the calls), the game's own %.3f ms\n",
+                untimedCount, timedCount, untimedMs, glMs, static_cast<double>(timer.calls()) / timedCount, timerMs,
+                100.0 * insideShare, ownMs);
     std::printf("windowed main-thread CPU = %.2f %% of a 60 Hz frame%s\n", 100.0 * ownMs / frameMs,
                 bot.finished() ? " (the run ended inside the measured frames)" : "");
     std::error_code ec;
