@@ -9,6 +9,12 @@
 // frame. A fake clock steps 1/60 s a frame, so every run flies the same path.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" windowed_cpu [--frames=N]
+//
+// With --shots=PREFIX it measures nothing: the bot plays --strategy=NAME
+// (default race) on the same fixed clock and a screenshot PREFIX-T.png is
+// saved at each game time T given by --at=T1,T2,... (seconds from the start),
+// so the screens a run passes through can be looked at frame-exactly;
+// --nitro-at=T holds the nitro button from game time T on.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
@@ -24,15 +31,77 @@
 #include "app/WindowedRunner.h"
 #include "content/BuildList.h"
 #include "content/ContentLibrary.h"
+#include "content/game/TestCourseHud.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataFolder.h"
 #include "engine/render/GlApi.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/PointerEvent.h"
+#include "flight/NosScript.h"
+#include "meta/GameCurrency.h"
 
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+
+std::string argument(int argc, char** argv, const char* name) {
+    const std::size_t n = std::strlen(name);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], name, n) == 0) return argv[i] + n;
+    return {};
+}
+
+// Plays the strategy and saves the screenshots; 0 when all were saved.
+// Holds the HUD's nitro button from then on, with two charges in stock.
+void holdNitro(eng::Engine& engine) {
+    eng::Scene* scene = engine.scenes().activeScene();
+    eng::SceneObject* button = scene ? scene->find(content::game::kNitroButtonName) : nullptr;
+    auto* nos = button ? button->getComponent<flight::NosScript>() : nullptr;
+    if (!nos) {
+        std::fprintf(stderr, "windowed_cpu: no nitro button to hold\n");
+        return;
+    }
+    meta::GameCurrency::AddNOs();
+    meta::GameCurrency::AddNOs();
+    nos->OnPointerDown(eng::PointerEvent{});
+}
+
+int shoot(eng::Engine& engine, const std::string& prefix, const std::string& strategy, const std::string& times,
+          double nitroAt) {
+    app::AutoplayBot bot(engine, app::AutoplayBot::strategyNamed(strategy.empty() ? "race" : strategy));
+    std::vector<double> at;
+    for (std::size_t from = 0; from < times.size();) {
+        const std::size_t comma = std::min(times.find(',', from), times.size());
+        at.push_back(std::atof(times.substr(from, comma - from).c_str()));
+        from = comma + 1;
+    }
+    std::sort(at.begin(), at.end());
+    auto* renderer = engine.system<eng::Renderer>();
+    int failed = 0;
+    double now = 0.0;
+    for (double t : at) {
+        for (; now < t; now += kFrameSeconds) {
+            if (nitroAt > 0.0 && now >= nitroAt) {
+                holdNitro(engine);
+                nitroAt = 0.0;
+            }
+            bot.beforeFrame();
+            engine.advance(kFrameSeconds);
+        }
+        char name[64];
+        std::snprintf(name, sizeof name, "-%.1f.png", t);
+        const std::string path = prefix + name;
+        bool saved = false;
+        renderer->requestScreenshot(path, [&saved](bool ok) { saved = ok; });
+        engine.advance(kFrameSeconds);
+        now += kFrameSeconds;
+        std::printf("%s %s\n", path.c_str(), saved ? "saved" : "NOT saved");
+        failed += saved ? 0 : 1;
+    }
+    return failed;
+}
 
 int framesFrom(int argc, char** argv) {
     int frames = 1800;
@@ -69,6 +138,11 @@ int main(int argc, char** argv) {
     app::addCoreSystems(engine);
     app::OutsideServices::install(engine, app::OutsideServices::settingsFrom(options, dataTemplate));
     engine.scenes().loadScene("Test Course");
+    if (const std::string prefix = argument(argc, argv, "--shots="); !prefix.empty())
+        return shoot(engine, prefix, argument(argc, argv, "--strategy="), argument(argc, argv, "--at="),
+                     std::atof(argument(argc, argv, "--nitro-at=").c_str())) == 0
+                   ? 0
+                   : 1;
     app::AutoplayBot bot(engine, app::AutoplayBot::Strategy::Race);
 
     int frames = 0;
