@@ -31,6 +31,7 @@
 #include "app/WindowedRunner.h"
 #include "content/BuildList.h"
 #include "content/ContentLibrary.h"
+#include "content/StartSceneBuilder.h"
 #include "content/game/TestCourseHud.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -129,7 +130,18 @@ int main(int argc, char** argv) {
     config.headless = false;
     eng::Engine engine(std::move(config));
     engine.addSystem<eng::DataFolder>(eng::DataFolder::sourceFolder());
-    engine.scenes().setBuildList(content::buildList(content::ContentLibrary::load(eng::DataFolder::sourceFolder())));
+    const auto library = content::ContentLibrary::load(eng::DataFolder::sourceFolder());
+    std::vector<eng::SceneEntry> entries = content::buildList(library);
+    // As the game started with --scene: the start scene's loader comes with
+    // the first scene, so that a reload shows the loading panel.
+    for (eng::SceneEntry& e : entries) {
+        if (e.name != "Test Course") continue;
+        e.build = [build = std::move(e.build), library](eng::Scene& scene) {
+            build(scene);
+            content::StartSceneBuilder::addSceneLoader(scene, *library);
+        };
+    }
+    engine.scenes().setBuildList(std::move(entries));
     std::string error;
     if (!app::WindowedRunner::attach(engine, error)) {
         std::fprintf(stderr, "windowed_cpu: no window: %s\n", error.c_str());
