@@ -170,7 +170,11 @@ void AutoplayBot::enter(Phase phase) {
 void AutoplayBot::beforeFrame() {
     tapFinger_.beginFrame();
     ++framesInPhase_;
-    if (startPath()) return;
+    if (startPath()) {
+        // A run's own reload behind the loading panel is still part of the run.
+        if (phase_ == Phase::Loading && runScene_) watchRun();
+        return;
+    }
     watchRun();
     if (phase_ != Phase::Finished && resultShown()) {
         leftThumb_.release();
@@ -473,9 +477,11 @@ void AutoplayBot::watchRun() {
         }
         return;
     }
-    if (!reloadRequestTime_ && warningTime_ && engine_.scenes().loading()) reloadRequestTime_ = now;
-    if (const play::SceneLoader* loader = play::SceneLoader::instance.get())
-        if (loader->isLoading() && active(loader->LoadingPanel)) loadingPanelShown_ = true;
+    const play::SceneLoader* loader = play::SceneLoader::instance.get();
+    // Requested when the loader takes it on (it starts the engine's load a little later).
+    if (!reloadRequestTime_ && warningTime_ && (engine_.scenes().loading() || (loader && loader->isLoading())))
+        reloadRequestTime_ = now;
+    if (loader && loader->isLoading() && active(loader->LoadingPanel)) loadingPanelShown_ = true;
     play::GameManager* gm = play::GameManager::instance.get();
     play::HUDHandle* hud = play::HUDHandle::instance.get();
     if (!gm || !hud) return;

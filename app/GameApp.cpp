@@ -11,6 +11,8 @@
 #include "app/SoakRunner.h"
 #include "app/WindowedRunner.h"
 #include "content/BuildList.h"
+#include "content/ContentLibrary.h"
+#include "content/StartSceneBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/data/DataFolder.h"
 #include "play/GameManager.h"
@@ -43,7 +45,8 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     const auto folder = eng::DataFolder::locate(options_.contentDir, std::filesystem::read_symlink("/proc/self/exe", ec), contentError_);
     if (!folder) return;
     try {
-        engine_->scenes().setBuildList(content::buildList(content::ContentLibrary::load(*folder)));
+        library_ = content::ContentLibrary::load(*folder);
+        engine_->scenes().setBuildList(content::buildList(library_));
         engine_->addSystem<eng::DataFolder>(*folder);
     } catch (const eng::DataError& e) {
         contentError_ = std::string("the content file ") + e.what();
@@ -68,6 +71,24 @@ bool GameApp::setUpSystems() {
 }
 
 GameApp::~GameApp() = default;
+
+void GameApp::loadFirstScene(int index) {
+    // Started past the start scene: its loader, built into the first scene,
+    // still carries every later load (it stays across scenes; a rebuild
+    // finds it there and adds none).
+    if (index != 0 && library_) {
+        std::vector<eng::SceneEntry> entries = content::buildList(library_);
+        if (index < static_cast<int>(entries.size())) {
+            auto build = std::move(entries[static_cast<std::size_t>(index)].build);
+            entries[static_cast<std::size_t>(index)].build = [build = std::move(build), library = library_](eng::Scene& scene) {
+                build(scene);
+                content::StartSceneBuilder::addSceneLoader(scene, *library);
+            };
+            engine_->scenes().setBuildList(std::move(entries));
+        }
+    }
+    engine_->scenes().loadScene(index);
+}
 
 int GameApp::listScenes() {
     auto& scenes = engine_->scenes();
@@ -100,7 +121,7 @@ int GameApp::run() {
     if (startScene < 0) return 2;
     if (!setUpSystems()) return 1;
     if (options_.headless) return runHeadless(startScene);
-    engine_->scenes().loadScene(startScene);
+    loadFirstScene(startScene);
     std::unique_ptr<AutoplayBot> bot;
     if (options_.autoplay) bot = std::make_unique<AutoplayBot>(*engine_, strategyOf(options_));
     WindowedRunner runner(*engine_, {options_.frames, options_.screenshot, options_.screenshotFrame,
@@ -111,7 +132,7 @@ int GameApp::run() {
 int GameApp::runHeadless(int startScene) {
     if (options_.soakSeconds > 0)
         return SoakRunner(*engine_, startScene, strategyOf(options_)).run(options_.soakSeconds, options_.soakEvery, std::cout);
-    engine_->scenes().loadScene(startScene);
+    loadFirstScene(startScene);
     HeadlessRunner runner(*engine_);
     nlohmann::json summary;
     if (options_.autoplay) {

@@ -9,6 +9,9 @@
 namespace eng {
 class Engine;
 }
+namespace content {
+class ContentLibrary;
+}
 
 namespace app {
 
@@ -25,8 +28,10 @@ private:
     bool setUpSystems();
     int resolveStartScene() const;  // -1 with an error line when unknown
     int runHeadless(int startScene);
+    void loadFirstScene(int index);
 
     Options options_;
+    std::shared_ptr<const content::ContentLibrary> library_;
     std::unique_ptr<eng::Engine> engine_;
     std::string contentError_;  // a missing content folder or a refused data file: the game does not start
 };

@@ -2,7 +2,8 @@
 # Runs every benchmark and the headless whole-level run and prints one table:
 # each figure, its goal, and whether it is met; then a callgrind instruction
 # count of a fixed headless run, the figure that does not drift on a shared
-# machine. Usage: bench/run.sh [BUILD_DIR] (default: build, built beforehand).
+# machine. The windowed figure runs under xvfb-run when there is no display.
+# Usage: bench/run.sh [BUILD_DIR] (default: build, built beforehand).
 # Set SKYRACE_BENCH_CALLGRIND=0 to skip the callgrind run (about a minute).
 set -eu
 build=${1:-build}
@@ -43,6 +44,18 @@ fi
 steady_frames=$(echo "$alloc_line" | sed -n 's/^steady frames \([0-9]*\): \([0-9]*\) allocations.*/\1/p')
 steady_allocs=$(echo "$alloc_line" | sed -n 's/^steady frames \([0-9]*\): \([0-9]*\) allocations.*/\2/p')
 
+# Windowed main-thread CPU less the GL driver's share (bench/windowed), under
+# a virtual display when there is no display of its own.
+windowed=""
+if [ -x "$build/bench/windowed/windowed_cpu" ]; then
+    if [ -n "${DISPLAY:-}" ]; then
+        "$build/bench/windowed/windowed_cpu" >"$logs/windowed.txt" 2>&1 || true
+    elif command -v xvfb-run >/dev/null; then
+        xvfb-run -a -s "-screen 0 1280x720x24" "$build/bench/windowed/windowed_cpu" >"$logs/windowed.txt" 2>&1 || true
+    fi
+    windowed=$(sed -n 's/^windowed main-thread CPU = \([0-9.]*\) %.*/\1/p' "$logs/windowed.txt" 2>/dev/null || true)
+fi
+
 row() {  # figure, value, goal text, awk condition on v
     met=$(awk -v v="$2" "BEGIN { if (v == \"\") print \"not measured\"; else if ($4) print \"met\"; else print \"missed\" }")
     printf '| %-58s | %12s | %-14s | %-12s |\n' "$1" "$2" "$3" "$met"
@@ -56,10 +69,13 @@ row "physics step / bare Bullet with ray-cast vehicle" "$phys" "<= 1.5" "v <= 1.
 row "heap allocations per steady frame, headless ($steady_frames frames)" "$(awk -v a="$steady_allocs" -v f="$steady_frames" 'BEGIN { if (f > 0) printf "%.3f", a / f }')" "0" "v == 0"
 row "peak resident memory, headless run (MiB)" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')" "<= 40" "v <= 40"
 row "cost per added AI plane at 32 / at 2 (bench_level)" "$scale" "<= 1.5" "v <= 1.5"
-row "windowed main-thread CPU, % of a 60 Hz frame" "" "<= 5" "0"
+row "windowed main-thread CPU, % of a 60 Hz frame (less GL)" "$windowed" "<= 5" "v <= 5"
 echo
 echo "Scaling (bench_level):"
 sed -n '/^AI planes/,/^cost per added/p' "$logs/bench_level.txt"
+echo
+echo "Windowed (bench/windowed/windowed_cpu):"
+grep '^frames' "$logs/windowed.txt" 2>/dev/null || echo "not run (no display and no xvfb-run)"
 echo
 echo "Every benchmark's own table:"
 for f in "$logs"/bench_*.txt; do

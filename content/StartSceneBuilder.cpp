@@ -76,6 +76,15 @@ void buildNoNetwork(eng::Scene& scene, const StartSceneData& data, const ui::UiT
 
 }  // namespace
 
+void StartSceneBuilder::addSceneLoader(eng::Scene& scene, const ContentLibrary& library) {
+    if (play::SceneLoader::instance.get()) return;
+    for (const BuildEntry& e : library.buildList()) {
+        if (e.kind != "start") continue;
+        buildLoader(scene, library.startScene(e.scene), themeOf(scene));
+        return;
+    }
+}
+
 void StartSceneBuilder::build(eng::Scene& scene) const {
     const ui::UiTheme theme = themeOf(scene);
     buildConsent(scene, data_, theme);

@@ -36,6 +36,12 @@ public:
 
     void build(eng::Scene& scene) const;
 
+    // For a run that starts in a later scene (the command line's --scene):
+    // puts the start scene's persistent loader into `scene`, so that its loads
+    // show the loading panel like every other. Nothing when the build list
+    // has no start scene or a loader already exists.
+    static void addSceneLoader(eng::Scene& scene, const ContentLibrary& library);
+
 private:
     std::shared_ptr<const ContentLibrary> library_;
     StartSceneData data_;

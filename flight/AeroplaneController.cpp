@@ -27,6 +27,23 @@ eng::Vec3 toLocal(const eng::Vec3& right, const eng::Vec3& up, const eng::Vec3& 
     return {eng::dot(right, d), eng::dot(up, d), eng::dot(forward, d)};
 }
 
+// eng::normalized with one division instead of three: Move runs per plane
+// per tick and these divisions are most of its arithmetic latency.
+eng::Vec3 unit(eng::Vec3 v) {
+    const float length = glm::length(v);
+    return length > eng::kNormalizeEpsilon ? v * (1.0f / length) : eng::Vec3(0.0f);
+}
+
+// eng::lookRotation through unit(); its rare fallbacks are left to it.
+eng::Quat lookAlong(eng::Vec3 forward, eng::Vec3 up) {
+    const eng::Vec3 f = unit(forward);
+    const eng::Vec3 right = unit(eng::cross(up, f));
+    if (f == eng::Vec3(0.0f) || right == eng::Vec3(0.0f)) return eng::lookRotation(forward, up);
+    // Orthonormal axes: their quaternion is a unit one within rounding, and
+    // the slerp it feeds is normalised by the body.
+    return glm::quat_cast(glm::mat3(right, eng::cross(f, right), f));
+}
+
 }  // namespace
 
 void AeroplaneController::BodyState::setRotation(eng::Quat q) {
@@ -89,15 +106,20 @@ void AeroplaneController::ClampInputs() {
 void AeroplaneController::CalculateRollAndPitchAngles(const BodyState& body) {
     eng::Vec3 flatForward = body.forward;
     flatForward.y = 0.0f;
+    const float flatSquared = eng::sqrMagnitude(flatForward);
     // Nose straight up or down: no horizontal reference, the angles stay.
-    if (eng::sqrMagnitude(flatForward) > 0.0f) {
-        flatForward = eng::normalized(flatForward);
-        const eng::Vec3 localFlatForward = toLocal(body.right, body.up, body.forward, flatForward);
-        pitchAngle_ = std::atan2(localFlatForward.y, localFlatForward.z);
-        const eng::Vec3 flatRight = eng::cross(kWorldUp, flatForward);
-        const eng::Vec3 localFlatRight = toLocal(body.right, body.up, body.forward, flatRight);
-        rollAngle_ = std::atan2(localFlatRight.y, localFlatRight.x);
+    if (flatSquared <= 0.0f) return;
+    // Too short to normalise: the zero direction gives zero angles.
+    if (flatSquared <= eng::kNormalizeEpsilon * eng::kNormalizeEpsilon) {
+        pitchAngle_ = rollAngle_ = 0.0f;
+        return;
     }
+    // atan2 does not care for the length, so the flat direction is not normalised.
+    const eng::Vec3 localFlatForward = toLocal(body.right, body.up, body.forward, flatForward);
+    pitchAngle_ = std::atan2(localFlatForward.y, localFlatForward.z);
+    const eng::Vec3 flatRight = eng::cross(kWorldUp, flatForward);
+    const eng::Vec3 localFlatRight = toLocal(body.right, body.up, body.forward, flatRight);
+    rollAngle_ = std::atan2(localFlatRight.y, localFlatRight.x);
 }
 
 void AeroplaneController::AutoLevel() {
@@ -131,23 +153,24 @@ void AeroplaneController::CalculateAerodynamicEffect(eng::RigidBody& rb, BodySta
     if (speed <= 0.0f) return;
 
     const eng::Vec3 forward = body.forward;
-    const float alignment = eng::dot(forward, eng::normalized(velocity));
+    // The dot with the normalised velocity (zero where that would be zero).
+    const float alignment = speed > eng::kNormalizeEpsilon ? eng::dot(forward, velocity) / speed : 0.0f;
     m_AeroFactor = alignment * alignment;
 
     const float t = eng::clamp01(forwardSpeed_ * m_AeroFactor * m_AerodynamicEffect * dt);
     rb.setVelocity(velocity + (forward * forwardSpeed_ - velocity) * t);
     body.velocity = rb.velocity();  // unchanged on a kinematic body
 
-    const eng::Quat target = eng::lookRotation(body.velocity, body.up);
-    const eng::Quat blended = glm::normalize(eng::slerp(body.rotation, target, m_AerodynamicEffect * dt));
-    rb.setRotation(blended);
-    body.setRotation(blended);  // what the body now holds, as it normalises what it is given
+    const eng::Quat target = lookAlong(body.velocity, body.up);
+    // The body normalises what it is given; what it now holds is read back.
+    rb.setRotation(glm::slerp(body.rotation, target, std::clamp(m_AerodynamicEffect * dt, 0.0f, 1.0f)));
+    body.setRotation(rb.rotation());
 }
 
 void AeroplaneController::CalculateLinearForces(eng::RigidBody& rb, const BodyState& body) {
     eng::Vec3 force = enginePower_ * body.forward;
 
-    const eng::Vec3 liftDirection = eng::normalized(eng::cross(body.velocity, body.right));
+    const eng::Vec3 liftDirection = unit(eng::cross(body.velocity, body.right));
     const float zeroLiftFactor =
         m_ZeroLiftSpeed == 0.0f ? 0.0f : eng::clamp01((forwardSpeed_ - m_ZeroLiftSpeed) / (0.0f - m_ZeroLiftSpeed));
     const float liftPower = forwardSpeed_ * forwardSpeed_ * m_Lift * zeroLiftFactor * m_AeroFactor;

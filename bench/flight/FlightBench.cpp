@@ -94,8 +94,9 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            // The fastest of the repetitions: the least disturbed by other work.
-            const double t = run.GetAdjustedRealTime();
+            // CPU time, and the fastest of the repetitions: the least disturbed
+            // by other work (on a loaded machine wall time counts the waits).
+            const double t = run.GetAdjustedCPUTime();
             auto [it, fresh] = perCall_.try_emplace(run.run_name.function_name, t);
             if (!fresh) it->second = std::min(it->second, t);
         }

@@ -69,7 +69,7 @@ FogData SceneEnvironment::readFog(const DataNode& fog) {
 eng::ParticleSettings SceneEnvironment::readParticles(const DataNode& p) {
     p.expectObject({"emissionRate", "lifetime", "startSpeed", "speedJitter", "startSize", "endSizeScale", "startColor",
                     "endColor", "shape", "coneAngle", "radius", "gravity", "drag", "maxParticles", "worldSpace",
-                    "playOnAwake", "seed"});
+                    "playOnAwake", "seed", "burstCount", "duration"});
     eng::ParticleSettings s;
     s.emissionRate = p.number("emissionRate", 0.0, 10000.0);
     s.lifetime = p.number("lifetime", 0.01, 600.0);
@@ -93,6 +93,8 @@ eng::ParticleSettings SceneEnvironment::readParticles(const DataNode& p) {
     s.worldSpace = p.flag("worldSpace", s.worldSpace);
     s.playOnAwake = p.flag("playOnAwake", s.playOnAwake);
     s.seed = static_cast<std::uint32_t>(p.integer("seed", 0, 1 << 30, static_cast<int>(s.seed)));
+    s.burstCount = p.integer("burstCount", 0, 100000, s.burstCount);
+    s.duration = p.number("duration", 0.0, 600.0, s.duration);
     return s;
 }
 

@@ -22,6 +22,8 @@
 // error: "AUDIO: no audio system registered" is logged and std::logic_error
 // thrown. Main thread only.
 #include <memory>
+#include <memory>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
@@ -75,7 +77,12 @@ private:
     bool usingDevice_ = false;
     AudioMixer mixer_;
     ClipLibrary clips_;
-    std::unordered_map<VoiceId, Voice> voices_;
+    // Voice nodes come from a pool that keeps what finished voices freed, so
+    // a sound started in steady play allocates nothing (the pool is held by
+    // pointer so that moving this keeps the map's resource where it is).
+    std::unique_ptr<std::pmr::unsynchronized_pool_resource> voicePool_ =
+        std::make_unique<std::pmr::unsynchronized_pool_resource>();
+    std::pmr::unordered_map<VoiceId, Voice> voices_{voicePool_.get()};
     VoiceId nextVoice_ = 1;
     std::uint64_t appliedMixer_ = 0;
 };

@@ -6,6 +6,8 @@
 // a looping voice until it is stopped, and any number of voices overlap.
 // A clip of length 0 never sounds.
 #include <functional>
+#include <memory>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
@@ -32,7 +34,12 @@ private:
         float gain;
     };
     std::function<double()> now_;
-    std::unordered_map<VoiceId, Voice> voices_;
+    // Voice nodes come from a pool that keeps what finished voices freed, so
+    // a sound started in steady play allocates nothing (the pool is held by
+    // pointer so that moving this keeps the map's resource where it is).
+    std::unique_ptr<std::pmr::unsynchronized_pool_resource> voicePool_ =
+        std::make_unique<std::pmr::unsynchronized_pool_resource>();
+    std::pmr::unordered_map<VoiceId, Voice> voices_{voicePool_.get()};
 };
 
 }  // namespace eng

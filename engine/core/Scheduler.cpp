@@ -104,7 +104,11 @@ void Scheduler::update(double scaledNow, double realNow, long frame) {
     due.clear();
     for (std::size_t i = 0; i < callCountNow; ++i)
         if (!calls_[i].cancelled && calls_[i].due <= scaledNow) due.push_back(i);
-    std::stable_sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) { return calls_[a].due < calls_[b].due; });
+    // Ties in the order they were added, as a stable sort would keep them
+    // (std::stable_sort takes a heap buffer on every call).
+    std::sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) {
+        return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due : a < b;
+    });
     for (std::size_t i : due) {
         if (calls_[i].cancelled) continue;
         if (!calls_[i].owner) {

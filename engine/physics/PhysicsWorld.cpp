@@ -509,9 +509,25 @@ void WorldImpl::placeBody(BodyRecord& record, Vec3 position, Quat rotation) {
     const btTransform at = toBt(position, rotation) * record.bodyFromObject;
     btRigidBody& rigid = *record.rigid;
     rigid.setWorldTransform(at);
-    if (!rigid.isKinematicObject()) rigid.setInterpolationWorldTransform(at);
-    rigid.updateInertiaTensor();
-    if (record.inWorld) world_->updateSingleAabb(&rigid);
+    const bool kinematic = rigid.isKinematicObject();
+    if (!kinematic) rigid.setInterpolationWorldTransform(at);
+    // The world inertia tensor is brought up to date where it is used (the
+    // step's integration, impulses), not on every pose write.
+    if (!record.inWorld) return;
+    if (kinematic) {
+        world_->updateSingleAabb(&rigid);
+        return;
+    }
+    // As Bullet's own update, with one bound: the interpolated pose is this one.
+    btVector3 low, high;
+    rigid.getCollisionShape()->getAabb(at, low, high);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    low -= threshold;
+    high += threshold;
+    if ((high - low).length2() < btScalar(1e12))
+        broadphase_->setAabb(rigid.getBroadphaseHandle(), low, high, dispatcher_.get());
+    else
+        world_->updateSingleAabb(&rigid);  // Bullet's own handling of a body out of bounds
 }
 
 btVector3 WorldImpl::invInertiaTimes(const BodyRecord& record, const btVector3& torque) {
@@ -646,18 +662,23 @@ struct StaticRayCallback : btCollisionWorld::ClosestRayResultCallback {
 
 void WorldImpl::sweepFastBodies() {
     // Bullet sweeps only convex shapes and every body here is a compound, so
-    // a body that moved more than half its size in one step is checked along
-    // its path: one that crossed static geometry is put back in front of it.
+    // a body that moved more than half its thinnest extent in one step is
+    // checked along its path: one that crossed static geometry is put back in
+    // front of it. Thinnest, not overall size: a plane's wide wings would
+    // otherwise hide a dive that the contact solver resolves sideways, out
+    // of the thin fuselage, instead of up. Triggers are not in the compound.
     for (auto& b : bodies_) {
         if (!b->inWorld || !b->compound || b->body->kinematic_) continue;
         btRigidBody& rigid = *b->rigid;
-        btVector3 centre;
-        btScalar radius = 0;
-        b->compound->getBoundingSphere(centre, radius);
+        btVector3 low, high;
+        b->compound->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 half = (high - low) * 0.5f;
+        const btScalar thinnest = std::min({half.x(), half.y(), half.z()});
         const btVector3 from = b->preStepOrigin;
         const btVector3 to = rigid.getWorldTransform().getOrigin();
         const btVector3 moved = to - from;
-        if (moved.length2() <= (radius * 0.5f) * (radius * 0.5f)) continue;
+        if (moved.length2() <= thinnest * thinnest) continue;
+        const btScalar radius = half.length();
         StaticRayCallback hit(from, to);
         world_->rayTest(from, to, hit);
         if (!hit.hasHit()) continue;

@@ -75,30 +75,18 @@ Vec3 RigidBody::pointVelocity(Vec3 worldPoint) const {
     return velocity() + glm::cross(angularVelocity(), worldPoint - worldCenterOfMass());
 }
 
-Vec3 RigidBody::position() const {
-    if (!record_ || kinematic_) return placement().position();
-    world_->impl_->syncBodyIfMoved(*record_);
-    const btTransform object = record_->rigid->getWorldTransform() * record_->bodyFromObject.inverse();
-    return toVec(object.getOrigin());
-}
+// The placement is the body's pose whenever game code can ask: every step
+// writes the simulated pose back to it before any callback, and every pose
+// write goes to both. Read from there, nothing is converted back from the
+// centre-of-mass frame.
+Vec3 RigidBody::position() const { return placement().position(); }
 
-Quat RigidBody::rotation() const {
-    if (!record_ || kinematic_) return placement().rotation();
-    world_->impl_->syncBodyIfMoved(*record_);
-    const btTransform object = record_->rigid->getWorldTransform() * record_->bodyFromObject.inverse();
-    return glm::normalize(detail::toQuat(object.getRotation()));
-}
+Quat RigidBody::rotation() const { return placement().rotation(); }
 
 void RigidBody::pose(Vec3& position, Quat& rotation) const {
-    if (!record_ || kinematic_) {
-        position = placement().position();
-        rotation = placement().rotation();
-        return;
-    }
-    world_->impl_->syncBodyIfMoved(*record_);
-    const btTransform object = record_->rigid->getWorldTransform() * record_->bodyFromObject.inverse();
-    position = toVec(object.getOrigin());
-    rotation = glm::normalize(detail::toQuat(object.getRotation()));
+    const Placement& p = placement();
+    position = p.position();
+    rotation = p.rotation();
 }
 
 void RigidBody::setPosition(Vec3 position) {
@@ -106,7 +94,7 @@ void RigidBody::setPosition(Vec3 position) {
         placement().setPosition(position);
         return;
     }
-    world_->impl_->placeBody(*record_, position, rotation());
+    world_->impl_->placeBody(*record_, position, placement().rotation());
 }
 
 void RigidBody::setRotation(Quat rotation) {
@@ -114,7 +102,7 @@ void RigidBody::setRotation(Quat rotation) {
         placement().setRotation(rotation);
         return;
     }
-    world_->impl_->placeBody(*record_, position(), glm::normalize(rotation));
+    world_->impl_->placeBody(*record_, placement().position(), glm::normalize(rotation));
 }
 
 Vec3 RigidBody::centerOfMass() const {

@@ -3,11 +3,64 @@
 // through SDL_GL_GetProcAddress into a table owned by that context (no
 // global function pointers). Only functions that OpenGL ES 3.0 also has are
 // listed, so a phone build can load the same table.
+//
+// Each entry can time itself: with a GlCallTimer set (setCallTimer), every
+// call adds the calling thread's CPU time spent inside the driver, so a
+// benchmark can tell the game's own main-thread cost from the GL driver's.
+// Without one an entry costs a predictable branch beside the indirect call.
 #include <GL/glcorearb.h>
 
+#include <ctime>
 #include <string>
 
 namespace eng {
+
+// The calling thread's CPU time inside timed GL calls (and anything else
+// measured through it, such as the buffer swap).
+class GlCallTimer {
+public:
+    static double threadSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+    template <class F>
+    decltype(auto) measure(F&& call) {
+        struct Add {
+            GlCallTimer& timer;
+            double start;
+            ~Add() {
+                timer.seconds_ += threadSeconds() - start;
+                ++timer.calls_;
+            }
+        } add{*this, threadSeconds()};
+        return call();
+    }
+    double seconds() const { return seconds_; }
+    long calls() const { return calls_; }
+    void reset() { seconds_ = 0.0, calls_ = 0; }
+
+private:
+    double seconds_ = 0.0;
+    long calls_ = 0;
+};
+
+template <class Fn>
+class GlEntry;
+
+// One GL entry point: called like the function it holds.
+template <class R, class... A>
+class GlEntry<R(APIENTRY*)(A...)> {
+public:
+    using Function = R(APIENTRY*)(A...);
+    R operator()(A... args) const {
+        if (timer_) [[unlikely]]
+            return timer_->measure([&]() -> R { return fn_(args...); });
+        return fn_(args...);
+    }
+    Function fn_ = nullptr;
+    GlCallTimer* timer_ = nullptr;
+};
 
 // X(type, name): the function gl<name> of type PFNGL<NAME>PROC.
 #define SKY_GL_FUNCTIONS(X)                                          \
@@ -73,13 +126,16 @@ namespace eng {
     X(PFNGLDRAWARRAYSPROC, DrawArrays)
 
 struct GlApi {
-#define SKY_GL_MEMBER(type, name) type name = nullptr;
+#define SKY_GL_MEMBER(type, name) GlEntry<type> name;
     SKY_GL_FUNCTIONS(SKY_GL_MEMBER)
 #undef SKY_GL_MEMBER
 
     // Loads every function from the current context; on failure names the
     // first one missing.
     bool load(std::string* missing);
+
+    // Times every entry into `timer` from now on; null stops timing.
+    void setCallTimer(GlCallTimer* timer);
 };
 
 }  // namespace eng

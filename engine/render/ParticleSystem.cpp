@@ -32,7 +32,12 @@ ParticleSystem::ParticleSystem(ParticleSettings settings) : settings_(settings),
 }
 
 void ParticleSystem::play() {
-    if (!playing_) emitDebt_ = 0.0f;
+    if (!playing_) {
+        emitDebt_ = 0.0f;
+        playedFor_ = 0.0f;
+        // Emitted on the next step, from where the object is by then.
+        burstDue_ = std::max(settings_.burstCount, 0);
+    }
     playing_ = true;
 }
 
@@ -100,7 +105,15 @@ void ParticleSystem::simulate(float dt) {
     particles_.resize(kept);
 
     if (!playing_) return;
-    emitDebt_ += s.emissionRate * dt;
+    for (; burstDue_ > 0; --burstDue_)
+        if (static_cast<int>(particles_.size()) < s.maxParticles) emit();
+    float emitting = dt;
+    if (s.duration > 0.0f) {
+        emitting = std::min(dt, std::max(0.0f, s.duration - playedFor_));
+        playedFor_ += dt;
+        if (playedFor_ >= s.duration) playing_ = false;
+    }
+    emitDebt_ += s.emissionRate * emitting;
     while (emitDebt_ >= 1.0f) {
         emitDebt_ -= 1.0f;
         if (static_cast<int>(particles_.size()) >= s.maxParticles) continue;

@@ -1,6 +1,7 @@
 #pragma once
 // A particle system: while playing it emits particles at a steady rate from
-// a cone (along its object's +z) or a sphere; each particle flies with its
+// a cone (along its object's +z) or a sphere, after a one-shot burst when it
+// starts, for a set duration or until stopped; each particle flies with its
 // start speed under optional gravity and drag, grows or shrinks and blends
 // from the start colour to the end colour over its lifetime (the default end
 // colour is transparent, so particles fade out). stop() ends emission at
@@ -38,6 +39,8 @@ struct ParticleSettings {
     bool worldSpace = true;   // false: particles move with the object
     bool playOnAwake = false;  // start playing when first enabled
     std::uint32_t seed = 1;
+    int burstCount = 0;     // particles emitted at once each time it starts playing
+    float duration = 0.0f;  // seconds of emission before it stops by itself; 0: until stop()
 };
 
 struct Particle {
@@ -86,6 +89,8 @@ private:
     std::vector<Particle> particles_;
     std::minstd_rand random_;
     float emitDebt_ = 0.0f;  // particles owed to the emission rate
+    float playedFor_ = 0.0f;
+    int burstDue_ = 0;
     bool playing_ = false;
     bool awoken_ = false;
 };

@@ -61,13 +61,22 @@ public:
     // The shading language the context takes: GLSL ES 3.00 on an ES context.
     GlslDialect dialect() const { return dialect_; }
     bool es() const { return dialect_ == GlslDialect::Es300; }
-    void swap() const { SDL_GL_SwapWindow(window_); }
+    void swap() const {
+        if (timer_) timer_->measure([this] { SDL_GL_SwapWindow(window_); });
+        else SDL_GL_SwapWindow(window_);
+    }
+    // Times every GL call and the swap into `timer` (null: no timing).
+    void setCallTimer(GlCallTimer* timer) {
+        gl_.setCallTimer(timer);
+        timer_ = timer;
+    }
 
 private:
     SDL_Window* window_;
     SDL_GLContext context_;
     GlApi gl_;
     GlslDialect dialect_;
+    GlCallTimer* timer_ = nullptr;
 };
 
 class Window : public EngineSystem {

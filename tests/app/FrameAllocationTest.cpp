@@ -5,16 +5,8 @@
 // and analytics, the build list), logging at its default level, and the
 // autoplay bot flies through the player's own inputs. Frames in which
 // something comes to life or leaves (a check point passed, its banner shown)
-// are counted apart and printed; every other frame should allocate nothing.
+// are counted apart and printed; every other frame allocates nothing.
 // Its own program, so that the counting replacement touches no other test.
-//
-// Not yet zero: a handful remain in steady flight, none of them per frame:
-// the ads handler's banner re-call routine every few seconds (its debug
-// lines built as std::string, the AppLovin view key copied for the lookup)
-// and the first growth of a queue when a HUD motion switches an object on.
-// kStillAllocating bounds them (7 measured in 596 steady frames) so that any
-// per-frame allocation (hundreds) fails the test; lower it as they go, down
-// to zero.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -35,13 +27,17 @@
 namespace app {
 namespace {
 
-constexpr long kStillAllocating = 7;
-
 TEST(FrameAllocationTest, TheCounterSeesAllocations) {
     const long before = testsupport::allocationCount();
     auto* p = new int(7);
     EXPECT_EQ(testsupport::allocationCount() - before, 1);
     delete p;
+    struct alignas(64) Line {
+        char bytes[64];
+    };
+    auto* line = new Line();  // the aligned form, which memory resources use
+    EXPECT_EQ(testsupport::allocationCount() - before, 2);
+    delete line;
 }
 
 TEST(FrameAllocationTest, SteadyFlightFramesAllocateNothing) {
@@ -95,7 +91,7 @@ TEST(FrameAllocationTest, SteadyFlightFramesAllocateNothing) {
                   << "something came to life or left " << eventFrames << ": " << eventAllocations << " allocations\n";
         EXPECT_FALSE(bot.finished()) << "the run ended inside the counted frames";
         EXPECT_GE(steadyFrames, 500);
-        EXPECT_LE(steadyAllocations, kStillAllocating) << "allocations in " << steadyFrames << " steady frames";
+        EXPECT_EQ(steadyAllocations, 0) << "allocations in " << steadyFrames << " steady frames";
     }
 }
 

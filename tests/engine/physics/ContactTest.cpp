@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/math/Rotation.h"
 #include "engine/physics/HeightFieldCollider.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
@@ -128,6 +129,48 @@ TEST_F(ContactTest, AFastBodyDoesNotTunnelThroughTheGround) {
         body.setVelocity({10.0f, -speed, 0.0f});
         steps(60);
         EXPECT_GT(body.position().y, -0.5f) << "diving at " << speed;
+        body.object().destroy();
+        step();
+    }
+}
+
+// A plane's compound (fuselage, wings, tail) with its wide boarding trigger
+// diving steeply into a height field: the thin parts would be pushed out
+// sideways, so the sweep must catch what the wings' span hides, and the
+// trigger must not make the body look bigger than its solids.
+struct DiveTest : PhysicsFixture, ::testing::Test {
+    RigidBody& plane(Vec3 at, float pitchDown, bool withTrigger) {
+        SceneObject& o = object("Plane", at);
+        o.placement().setRotation(angleAxis(pitchDown, {1.0f, 0.0f, 0.0f}));
+        o.addComponent<BoxCollider>(Vec3(0.6f, 0.6f, 4.0f));
+        o.addComponent<BoxCollider>(Vec3(6.0f, 0.1f, 1.0f));
+        o.addComponent<BoxCollider>(Vec3(2.0f, 0.1f, 0.6f)).setCenter({0.0f, 0.0f, -1.8f});
+        if (withTrigger) {
+            auto& zone = o.addComponent<BoxCollider>(Vec3(9.6f, 3.6f, 7.6f));
+            zone.setCenter({0.0f, 0.3f, -0.2f});
+            zone.setTrigger(true);
+        }
+        RigidBody& body = o.addComponent<RigidBody>();
+        body.setUseGravity(true);
+        return body;
+    }
+};
+
+TEST_F(DiveTest, ASteepDiveIntoTheTerrainCollides) {
+    std::vector<float> heights(32 * 32, 0.0f);
+    object("Terrain", {-64.0f, 0.0f, -64.0f}).addComponent<HeightFieldCollider>().setHeights(32, 32, 4.0f, heights);
+    struct Case {
+        float speed, pitchDown;
+        bool trigger;
+    };
+    for (const Case c : {Case{80.0f, 80.0f, true}, Case{80.0f, 45.0f, true}, Case{80.0f, 80.0f, false},
+                         Case{40.0f, 60.0f, true}, Case{150.0f, 70.0f, true}}) {
+        RigidBody& body = plane({0.0f, 30.0f, 0.0f}, c.pitchDown, c.trigger);
+        const float down = c.pitchDown * kDeg2Rad;
+        body.setVelocity(Vec3(0.0f, -std::sin(down), std::cos(down)) * c.speed);
+        steps(90);
+        EXPECT_GT(body.position().y, -0.3f) << "diving at " << c.speed << " u/s, " << c.pitchDown << " degrees"
+                                            << (c.trigger ? ", with the trigger" : "");
         body.object().destroy();
         step();
     }

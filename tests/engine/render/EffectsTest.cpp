@@ -75,6 +75,39 @@ TEST(ParticleSystemTest, PlayEmitsAtItsRateStopEndsEmissionAndTheLiveOnesFadeOut
     EXPECT_NEAR(static_cast<double>(ps.aliveCount()), 10.0, 1.0);
 }
 
+// An explosion: the burst comes out on the first step, the rate runs for the
+// duration only, and the system stops by itself; the cap holds for the burst.
+TEST(ParticleSystemTest, ABurstOnStartThenEmissionForItsDurationOnly) {
+    HeadlessScene h;
+    ParticleSettings s = steady(100.0f, 5.0f);
+    s.burstCount = 30;
+    s.duration = 0.5f;
+    auto& ps = h.scene->createObject("Blast").addComponent<ParticleSystem>(s);
+    ps.play();
+    h.seconds(kFrame);
+    EXPECT_GE(ps.aliveCount(), 30u);
+    EXPECT_LE(ps.aliveCount(), 32u);
+    h.seconds(1.0);
+    EXPECT_FALSE(ps.isPlaying());
+    EXPECT_NEAR(static_cast<double>(ps.aliveCount()), 30.0 + 50.0, 1.0);
+    const std::size_t ended = ps.aliveCount();
+    h.seconds(0.5);
+    EXPECT_EQ(ps.aliveCount(), ended) << "nothing more once the duration is over";
+
+    ps.play();  // again: a new burst and a new duration
+    h.seconds(kFrame);
+    EXPECT_GE(ps.aliveCount(), ended + 30u);
+    EXPECT_LE(ps.aliveCount(), ended + 32u);
+
+    ParticleSettings capped = s;
+    capped.burstCount = 500;
+    capped.maxParticles = 40;
+    auto& small = h.scene->createObject("Small").addComponent<ParticleSystem>(capped);
+    small.play();
+    h.seconds(kFrame);
+    EXPECT_EQ(small.aliveCount(), 40u);
+}
+
 TEST(ParticleSystemTest, FollowsScaledTimeAndPlaysOnAwakeWhenAsked) {
     HeadlessScene h;
     ParticleSettings s = steady(40.0f, 5.0f);

@@ -131,7 +131,7 @@ void DesktopMaxSdk::load(adsdk::AdFormat format, const std::string& adUnitId) {
 }
 
 bool DesktopMaxSdk::isReady(adsdk::AdFormat format, const std::string& adUnitId) const {
-    auto it = units_.find({format, adUnitId});
+    auto it = units_.find(KeyLess::View{format, adUnitId});
     return it != units_.end() && it->second.ready;
 }
 
@@ -213,7 +213,7 @@ void DesktopMaxSdk::createView(adsdk::AdFormat format, const std::string& adUnit
 
 DesktopMaxSdk::AdView* DesktopMaxSdk::findView(adsdk::AdFormat format, const std::string& adUnitId,
                                                const char* call) {
-    auto it = views_.find({format, adUnitId});
+    auto it = views_.find(KeyLess::View{format, adUnitId});
     if (it != views_.end()) return &it->second;
     eng::Log::error("APPLOVIN: {} for {} that was never created; ignored", call, describe(format, adUnitId));
     return nullptr;
@@ -225,7 +225,7 @@ void DesktopMaxSdk::loadView(adsdk::AdFormat format, const std::string& adUnitId
     view.loading = true;
     // Applies a load result at drain time, if the view is still the same one.
     auto finish = [this, format, adUnitId, generation](bool filled, const ErrorInfo& error) {
-        auto it = views_.find({format, adUnitId});
+        auto it = views_.find(KeyLess::View{format, adUnitId});
         if (it == views_.end() || it->second.generation != generation) return;
         AdView& current = it->second;
         current.loading = false;

@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace applovin {
@@ -71,6 +72,17 @@ public:
 
 private:
     using Key = std::pair<adsdk::AdFormat, std::string>;
+    // Looks a unit up by (format, id) without copying the id.
+    struct KeyLess {
+        using is_transparent = void;
+        using View = std::pair<adsdk::AdFormat, std::string_view>;
+        static View view(const Key& k) { return {k.first, k.second}; }
+        static View view(const View& v) { return v; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return view(a) < view(b);
+        }
+    };
     struct FullScreenUnit {
         bool loading = false;
         bool ready = false;
@@ -110,8 +122,8 @@ private:
     bool initialized_ = false;
     double initDueAt_ = 0;
     int lastGeneration_ = 0;
-    std::map<Key, FullScreenUnit> units_;
-    std::map<Key, AdView> views_;
+    std::map<Key, FullScreenUnit, KeyLess> units_;
+    std::map<Key, AdView, KeyLess> views_;
     adsdk::CallbackPoster poster_;  // last: queued callbacks die before the rest
 };
 
