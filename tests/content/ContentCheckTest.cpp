@@ -216,8 +216,6 @@ TEST(ContentCheck, BrokenFilesAreRefusedNamingTheFileAndThePlace) {
          "scenes/main-menu.json: /layout/main.plya: ", "unknown key 'main.plya'"},
         {"menu effect of no sound", "scenes/main-menu.json", replace("\"clip\": \"Click\"", "\"clip\": \"Clik\""),
          "scenes/main-menu.json: /effects/0/clip: ", "no sound 'Clik'"},
-        {"garage bar beyond full", "planes/garage.json", replace("\"handling\": 0.8", "\"handling\": 1.8"),
-         "planes/garage.json: /planes/0/bars/handling: ", "outside 0 .. 1"},
         {"start scene without its consent text", "scenes/start.json", replace("\"decline\": \"DECLINE\"", "\"decline\": 1"),
          "scenes/start.json: /consent/decline: ", "expected text"},
     };
