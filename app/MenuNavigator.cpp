@@ -1,0 +1,114 @@
+#include "app/MenuNavigator.h"
+
+#include "app/PointerDriver.h"
+#include "content/MainMenuSceneBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "meta/DreloDailyReward.h"
+#include "meta/GameCurrency.h"
+#include "meta/Level.h"
+#include "meta/LevelSelection.h"
+#include "meta/MainMenu.h"
+#include "meta/Prefs.h"
+
+#include <utility>
+
+namespace app {
+
+namespace {
+
+template <class T>
+T* searchScene(eng::Engine& engine) {
+    eng::Scene* scene = engine.scenes().activeScene();
+    if (!scene) return nullptr;
+    for (const auto& root : scene->roots())
+        if (T* t = root->getComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
+bool shown(const eng::Handle<eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
+
+const eng::ui::Button* pressable(const eng::Handle<eng::ui::Button>& b) {
+    return b && b->interactable && b->object().activeInHierarchy() ? b.get() : nullptr;
+}
+
+}  // namespace
+
+bool MenuNavigator::press(const eng::ui::UiElement& element) {
+    const double now = engine_.time().realtimeSinceStartup();
+    if (lastPress_ >= 0.0 && now - lastPress_ < kPauseSeconds) return false;
+    if (!finger_.tap(element)) return false;
+    lastPress_ = now;
+    return true;
+}
+
+void MenuNavigator::watchClaim() {
+    if (!claimPressed_ || event_ || eventGiven_) return;
+    const int now = meta::GameCurrency::GetTotalCurrency();
+    if (now == coinsBeforeClaim_) return;
+    event_ = nlohmann::json{{"event", "daily_reward"},
+                            {"entry", claimEntry_},
+                            {"coins", now - coinsBeforeClaim_},
+                            {"total_before", coinsBeforeClaim_},
+                            {"total_currency", now}};
+}
+
+bool MenuNavigator::claimDailyReward() {
+    meta::DreloDailyReward* daily = searchScene<meta::DreloDailyReward>(engine_);
+    if (!daily || !shown(daily->DailyRewardPanel)) return false;
+    if (shown(daily->ClaimPanel)) {
+        if (const eng::ui::Button* claim = pressable(daily->ClaimButton); claim && !claimPressed_) {
+            coinsBeforeClaim_ = meta::GameCurrency::GetTotalCurrency();
+            claimEntry_ = meta::prefs().getInt(meta::DreloDailyReward::DailyRewardNumber);
+            claimPressed_ = press(*claim);
+        }
+        return true;
+    }
+    for (const meta::RewardItem& item : daily->rewardItems)
+        if (const eng::ui::Button* today = pressable(item.ButtonOject)) {
+            press(*today);
+            break;
+        }
+    return true;
+}
+
+bool MenuNavigator::step(int level) {
+    meta::MainMenu* menu = meta::MainMenu::instance.get();
+    if (!menu) return false;
+    watchClaim();
+    if (claimDailyReward()) return true;
+    if (shown(menu->LevelPanel)) {
+        meta::LevelSelection* selection = menu->LevelPanel->getComponentInChildren<meta::LevelSelection>();
+        if (!selection) selection = searchScene<meta::LevelSelection>(engine_);
+        if (!selection) return true;
+        levelCount_ = static_cast<int>(selection->Levels.size());
+        if (level < 0 || level >= static_cast<int>(selection->LevelList.size())) {
+            blocked_ = "level selection has no level " + std::to_string(level + 1);
+            return true;
+        }
+        const meta::Level* wanted = selection->LevelList[static_cast<std::size_t>(level)].get();
+        if (!wanted) return true;
+        if (shown(wanted->Locked)) {
+            blocked_ = "level " + std::to_string(level + 1) + " is locked";
+            return true;
+        }
+        if (const eng::ui::Button* button = pressable(wanted->LevelButton)) press(*button);
+        return true;
+    }
+    if (shown(menu->MainMenuPanel)) {
+        eng::Scene* scene = engine_.scenes().activeScene();
+        eng::SceneObject* play = scene ? scene->find(content::kMenuPlayButtonName) : nullptr;
+        const eng::ui::Button* button = play && play->activeInHierarchy() ? play->getComponent<eng::ui::Button>() : nullptr;
+        if (button && button->interactable) press(*button);
+    }
+    return true;
+}
+
+std::optional<nlohmann::json> MenuNavigator::takeEvent() {
+    if (!event_ || eventGiven_) return std::nullopt;
+    eventGiven_ = true;
+    return std::exchange(event_, std::nullopt);
+}
+
+}  // namespace app
