@@ -26,6 +26,7 @@
 #include "app/AdOverlay.h"
 #include "app/CommandLine.h"
 #include "app/MenuNavigator.h"
+#include "meta/CarPrefs.h"
 #include "meta/LevelPrefs.h"
 #include "meta/LevelSelection.h"
 #include "meta/GameCurrency.h"
@@ -130,7 +131,7 @@ AutoplayBot::AutoplayBot(eng::Engine& engine, Strategy strategy, BotSkill skill,
     const auto delayFrames = static_cast<std::size_t>(std::lround(skill_.reactionSeconds / kFrameSeconds));
     stickHistory_.assign(std::max<std::size_t>(1, delayFrames), eng::Vec2(0.0f));
     done_ = strategy == Strategy::Race || strategy == Strategy::WaitForAi || strategy == Strategy::Crash;
-    if (strategy == Strategy::Campaign) {
+    if (strategy == Strategy::Campaign || strategy == Strategy::Garage) {
         done_ = false;
         menus_ = std::make_unique<MenuNavigator>(engine, tapFinger_);
     }
@@ -150,7 +151,8 @@ const std::vector<std::string>& AutoplayBot::strategyNames() { return autoplaySt
 
 AutoplayBot::Strategy AutoplayBot::strategyNamed(const std::string& name) {
     const Strategy all[] = {Strategy::Race,  Strategy::WaitForAi,   Strategy::Crash, Strategy::Boundary,
-                            Strategy::Retry, Strategy::DoubleCoins, Strategy::Menu,  Strategy::Campaign};
+                            Strategy::Retry, Strategy::DoubleCoins, Strategy::Menu,  Strategy::Campaign,
+                            Strategy::Garage};
     const auto& names = strategyNames();
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == name) return all[i];
@@ -181,7 +183,7 @@ void AutoplayBot::enter(Phase phase) {
 void AutoplayBot::beforeFrame() {
     tapFinger_.beginFrame();
     ++framesInPhase_;
-    if (strategy_ == Strategy::Campaign) {
+    if (menus_) {
         if (done_) return;
         closeFullScreenAd();
     }
@@ -228,7 +230,10 @@ bool AutoplayBot::startPath() {
     if (tapButtonNamed(content::kAcceptButtonName)) {
         if (phase_ != Phase::Consent) enter(Phase::Consent);
     } else if (menus_) {
-        if (menus_->step(campaignLevel_) && phase_ != Phase::Menu) enter(Phase::Menu);
+        // A menu without level selection (the bare one) has only PLAY.
+        const bool garage = strategy_ == Strategy::Garage;
+        const bool inMenu = menus_->step(campaignLevel_, garage) || (!garage && tapButtonNamed(content::kMenuPlayButtonName));
+        if (inMenu && phase_ != Phase::Menu) enter(Phase::Menu);
         if (auto line = menus_->takeEvent()) emit(*line);
         if (!menus_->blocked().empty()) {
             campaignStop_ = menus_->blocked();
@@ -542,6 +547,7 @@ void AutoplayBot::watchRun() {
     play::HUDHandle* hud = play::HUDHandle::instance.get();
     if (!gm || !hud) return;
     if (!crashTime_ && tapTime_ && phase_ == Phase::Fly && !gm->PlaneObject && !gm->GameStatus) crashTime_ = now;
+    if (spawnedPlane_.empty() && gm->PlaneObject) spawnedPlane_ = gm->PlaneObject->name();
     if (!aiFlightTime_ && boardTime_ && gm->AiWon) aiFlightTime_ = now - *boardTime_;
     if (!finishTime_ && tapTime_ && !gm->GameStatus && gm->GameWon()) noteFinish(now);
     if (!lossTime_ && active(hud->FailedPanel)) lossTime_ = now;
@@ -618,6 +624,7 @@ void AutoplayBot::afterResult() {
             break;
         }
         case Strategy::Campaign: campaignResult(); break;
+        case Strategy::Garage: done_ = framesInPhase_ > 90; break;
         case Strategy::Menu:
             if (!pressed_ && settled && hud->DoubleCoin) {
                 eng::SceneObject* rewards = hud->DoubleCoin->object().parent();
@@ -728,6 +735,15 @@ nlohmann::json AutoplayBot::runSummary() const {
         }
         case Strategy::Menu:
             out["requested_scene"] = requestedScene_;
+            break;
+        case Strategy::Garage:
+            out["bought_plane"] = menus_->boughtPlane() ? nlohmann::json(*menus_->boughtPlane()) : nlohmann::json();
+            out["bought_plane_name"] = menus_->boughtName();
+            out["coins_before_purchase"] = menus_->coinsBeforePurchase();
+            out["coins_after_purchase"] = menus_->coinsAfterPurchase();
+            out["selected_plane"] = meta::CarPrefs::GetSelectedCar();
+            out["spawned_plane_name"] = spawnedPlane_;
+            if (!campaignStop_.empty()) out["garage_stopped"] = campaignStop_;
             break;
         case Strategy::Campaign:
             out["levels_won"] = campaignWon_;

@@ -22,6 +22,8 @@
 // "campaign" plays the game from a fresh start: through the menus (the daily
 // reward claimed, level selection), each level in turn won and left by the
 // result panel's Menu button, one summary line per level and per reward.
+// "garage" goes from the menu to the garage, buys the first plane on sale
+// that the coins pay for, selects it and wins level 1 with it.
 // Each records in the summary when the moments it waits for happened.
 //
 // Its skill (bot/skills.json) sets how well it flies: reaction time, how
@@ -62,7 +64,7 @@ namespace app {
 
 class AutoplayBot {
 public:
-    enum class Strategy { Race, WaitForAi, Crash, Boundary, Retry, DoubleCoins, Menu, Campaign };
+    enum class Strategy { Race, WaitForAi, Crash, Boundary, Retry, DoubleCoins, Menu, Campaign, Garage };
     enum class Phase { Consent, Menu, Loading, WaitForTap, Look, Walk, Board, Tutorial, Fly, Finished };
 
     AutoplayBot(eng::Engine& engine, Strategy strategy, BotSkill skill = {}, unsigned seed = 1);
@@ -79,7 +81,7 @@ public:
 
     // Inject this frame's inputs; call before every engine step.
     void beforeFrame();
-    bool finished() const { return done_ && (phase_ == Phase::Finished || strategy_ == Strategy::Campaign); }
+    bool finished() const { return done_ && (phase_ == Phase::Finished || menus_ != nullptr); }
     Phase phase() const { return phase_; }
     // result ("win", "loss" or "none"), stars, coins, check points passed,
     // whether an AI plane finished first, simulated seconds, the skill, the
@@ -178,6 +180,7 @@ private:
     bool campaignReported_ = false;
     std::string campaignStop_;  // why the campaign ended early
     int adFrames_ = 0;
+    std::string spawnedPlane_;  // the plane the level put on the runway
     mutable Found<flight::HandleTiltMovement> tilt_;
     Found<flight::ThrottleControl> lever_;
     mutable Found<flight::AeroplaneController> model_;

@@ -67,7 +67,7 @@ struct TextOption {
 }  // namespace
 
 const std::vector<std::string>& autoplayStrategyNames() {
-    static const std::vector<std::string> names = {"race", "wait-for-ai", "crash", "boundary", "retry", "double-coins", "menu", "campaign"};
+    static const std::vector<std::string> names = {"race", "wait-for-ai", "crash", "boundary", "retry", "double-coins", "menu", "campaign", "garage"};
     return names;
 }
 
@@ -110,7 +110,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot play the level as a player would (in the window, or with --headless without one)");
     cli.add_option("--autoplay-strategy", o.autoplayStrategy,
                    "Autoplay: 'race' flies at once; 'wait-for-ai' waits until an AI plane has finished; 'crash', 'boundary', "
-                   "'retry', 'double-coins' and 'menu' take the ways out of a run; 'campaign' plays every level from the start scene")
+                   "'retry', 'double-coins' and 'menu' take the ways out of a run; 'campaign' plays every level from the start scene; 'garage' buys a plane, then wins level 1 with it")
         ->check(CLI::IsMember(autoplayStrategyNames()));
     cli.add_option("--autoplay-skill", o.autoplaySkill,
                    "Autoplay: how well the bot flies, a set of the content's bot/skills.json ('good', 'clumsy')");

@@ -10,6 +10,7 @@
 #include "meta/Level.h"
 #include "meta/LevelSelection.h"
 #include "meta/MainMenu.h"
+#include "meta/PlayerSelection.h"
 #include "meta/Prefs.h"
 
 #include <utility>
@@ -73,11 +74,58 @@ bool MenuNavigator::claimDailyReward() {
     return true;
 }
 
-bool MenuNavigator::step(int level) {
+bool MenuNavigator::garage() {
+    meta::MainMenu* menu = meta::MainMenu::instance.get();
+    if (selected_ || !menu) return false;
+    if (!shown(menu->PlaneSelection)) {
+        if (shown(menu->MainMenuPanel))
+            if (const eng::ui::Button* open = pressable(menu->PlaneSelectionButton)) press(*open);
+        return true;
+    }
+    meta::PlayerSelection* cars = menu->PlaneSelection->getComponentInChildren<meta::PlayerSelection>();
+    if (!cars) cars = searchScene<meta::PlayerSelection>(engine_);
+    if (!cars || cars->cars.empty()) {
+        blocked_ = "the garage has no planes";
+        return true;
+    }
+    const int shownCar = cars->currentCar;
+    const int coins = meta::GameCurrency::GetTotalCurrency();
+    if (bought_) {
+        // Bought: the select button replaces the buy button for this plane.
+        if (shownCar != *bought_) return true;
+        if (const eng::ui::Button* select = pressable(cars->select)) {
+            if (press(*select)) {
+                selected_ = true;
+                coinsAfterPurchase_ = coins;
+            }
+        }
+        return true;
+    }
+    const meta::Car& car = cars->cars[static_cast<std::size_t>(shownCar)];
+    const eng::ui::Button* buy = pressable(cars->buy);
+    if (buy && car.price > 0 && car.price <= coins) {
+        if (press(*buy)) {
+            coinsBeforePurchase_ = coins;
+            bought_ = shownCar;
+            boughtName_ = car.Name;
+        }
+        return true;
+    }
+    if (browsed_ >= static_cast<int>(cars->cars.size())) {
+        blocked_ = "no plane in the garage costs " + std::to_string(coins) + " coins or less";
+        return true;
+    }
+    if (const eng::ui::Button* next = pressable(cars->next))
+        if (press(*next)) ++browsed_;
+    return true;
+}
+
+bool MenuNavigator::step(int level, bool buyPlane) {
     meta::MainMenu* menu = meta::MainMenu::instance.get();
     if (!menu) return false;
     watchClaim();
     if (claimDailyReward()) return true;
+    if (buyPlane && garage()) return true;
     if (shown(menu->LevelPanel)) {
         meta::LevelSelection* selection = menu->LevelPanel->getComponentInChildren<meta::LevelSelection>();
         if (!selection) selection = searchScene<meta::LevelSelection>(engine_);

@@ -29,8 +29,16 @@ public:
     MenuNavigator(eng::Engine& engine, PointerDriver& finger) : engine_(engine), finger_(finger) {}
 
     // One frame toward pressing level `level`'s button (0-based). False when
-    // no main menu is up (the splash, a loading panel, a level).
-    bool step(int level);
+    // no main menu is up (the splash, a loading panel, a level). With
+    // `buyPlane`, the way goes through the garage first: the first plane
+    // on sale that the coins pay for is bought and selected (selecting
+    // leads on to level selection).
+    bool step(int level, bool buyPlane = false);
+    // The garage plane bought and selected (its index and name), once done.
+    std::optional<int> boughtPlane() const { return bought_; }
+    const std::string& boughtName() const { return boughtName_; }
+    int coinsBeforePurchase() const { return coinsBeforePurchase_; }
+    int coinsAfterPurchase() const { return coinsAfterPurchase_; }
 
     // A line for the daily reward once claimed and paid (coins, the cycle's
     // entry, the balance before and after), handed out once.
@@ -43,6 +51,7 @@ public:
 private:
     bool press(const eng::ui::UiElement& element);
     bool claimDailyReward();
+    bool garage();  // true while the garage has something to press
     void watchClaim();
 
     eng::Engine& engine_;
@@ -54,6 +63,11 @@ private:
     int coinsBeforeClaim_ = 0;
     int claimEntry_ = 0;
     std::optional<nlohmann::json> event_;
+    std::optional<int> bought_;
+    bool selected_ = false;
+    std::string boughtName_;
+    int coinsBeforePurchase_ = 0, coinsAfterPurchase_ = 0;
+    int browsed_ = 0;  // next presses without finding a plane to buy
     bool eventGiven_ = false;
 };
 
