@@ -59,10 +59,15 @@ bool MenuNavigator::claimDailyReward() {
     meta::DreloDailyReward* daily = searchScene<meta::DreloDailyReward>(engine_);
     if (!daily || !shown(daily->DailyRewardPanel)) return false;
     if (shown(daily->ClaimPanel)) {
-        if (const eng::ui::Button* claim = pressable(daily->ClaimButton); claim && !claimPressed_) {
-            coinsBeforeClaim_ = meta::GameCurrency::GetTotalCurrency();
-            claimEntry_ = meta::prefs().getInt(meta::DreloDailyReward::DailyRewardNumber);
-            claimPressed_ = press(*claim);
+        // Pressed again while the panel stays up: the reward pays once however often it is pressed.
+        if (const eng::ui::Button* claim = pressable(daily->ClaimButton)) {
+            const int coins = meta::GameCurrency::GetTotalCurrency();
+            const int entry = meta::prefs().getInt(meta::DreloDailyReward::DailyRewardNumber);
+            if (press(*claim) && !claimPressed_) {
+                claimPressed_ = true;
+                coinsBeforeClaim_ = coins;
+                claimEntry_ = entry;
+            }
         }
         return true;
     }
