@@ -55,6 +55,7 @@ constexpr float kSafeAltitude = 25.0f;
 constexpr float kTurnRoom = 300.0f;              // about the plane's turning circle at speed
 constexpr float kOffAxis = 35.0f * eng::kDeg2Rad;
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr const char* kMenuSceneName = "2 - Main Menu";
 
 bool active(const eng::Handle<eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -526,6 +527,12 @@ void AutoplayBot::watchRun() {
         } else if (strategy_ == Strategy::Retry && pressed_ && runs_ == 1) {
             startNextRun();
         } else if (strategy_ == Strategy::Campaign && pressed_) {
+            if (campaignWon_ >= campaignWanted()) {
+                backInMenu_ = scene && scene->name() == kMenuSceneName;
+                if (campaignLimit_ == 0 && campaignTotal_ == 0) campaignStop_ = "the menu showed no level selection";
+                done_ = true;
+                return;
+            }
             ++campaignLevel_;
             startNextRun();
             enter(Phase::Menu);
@@ -642,6 +649,11 @@ void AutoplayBot::emit(const nlohmann::json& line) const {
     if (report_) report_(line);
 }
 
+int AutoplayBot::campaignWanted() const {
+    // A menu without level selection tells no level count: one level, then stop.
+    return campaignLimit_ > 0 ? campaignLimit_ : std::max(1, campaignTotal_);
+}
+
 void AutoplayBot::campaignResult() {
     play::HUDHandle* hud = play::HUDHandle::instance.get();
     if (!hud) return;
@@ -667,11 +679,6 @@ void AutoplayBot::campaignResult() {
             return;
         }
         ++campaignWon_;
-        const int wanted = campaignLimit_ > 0 ? campaignLimit_ : campaignTotal_;
-        if (campaignWon_ >= wanted) {
-            done_ = true;
-            return;
-        }
     }
     if (campaignReported_ && !pressed_ && hud->DoubleCoin) {
         // The win panel's way back to the menu, beside the double-coin offer.
@@ -747,8 +754,8 @@ nlohmann::json AutoplayBot::runSummary() const {
             break;
         case Strategy::Campaign:
             out["levels_won"] = campaignWon_;
-            out["campaign_complete"] = campaignStop_.empty() && campaignWon_ > 0 &&
-                                       campaignWon_ >= (campaignLimit_ > 0 ? campaignLimit_ : campaignTotal_);
+            out["back_in_menu"] = backInMenu_;
+            out["campaign_complete"] = campaignStop_.empty() && campaignWon_ > 0 && campaignWon_ >= campaignWanted() && backInMenu_;
             if (!campaignStop_.empty()) out["campaign_stopped"] = campaignStop_;
             break;
         default: break;

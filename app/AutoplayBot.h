@@ -121,6 +121,7 @@ private:
     bool tapNamed(eng::SceneObject* panel, const std::string& button);
     void startNextRun();        // the scene came back: play it again from the tap
     void campaignResult();      // in Finished: the level's line, then Menu
+    int campaignWanted() const;
     void closeFullScreenAd();   // an interstitial between scenes: closed as soon as it lets
     void emit(const nlohmann::json& line) const;
     void flyOut(const eng::SceneObject& plane);   // crash or boundary instead of the course
@@ -178,6 +179,7 @@ private:
     int campaignWon_ = 0;
     int campaignTotal_ = 0;   // the levels level selection lists
     bool campaignReported_ = false;
+    bool backInMenu_ = false;
     std::string campaignStop_;  // why the campaign ended early
     int adFrames_ = 0;
     std::string spawnedPlane_;  // the plane the level put on the runway
