@@ -682,7 +682,8 @@ void AutoplayBot::campaignResult() {
     }
     if (campaignReported_ && !pressed_ && hud->DoubleCoin) {
         // The win panel's way back to the menu, beside the double-coin offer.
-        pressed_ = tapNamed(hud->DoubleCoin->object().parent(), "Menu Button");
+        if (eng::SceneObject* panel = hud->DoubleCoin->object().parent())
+            if (eng::ui::Button* menu = MenuNavigator::buttonFor(*panel, "Menu Button", "MENU")) pressed_ = tapFinger_.tap(*menu);
     }
     if (pressed_ && ++framesAfterPress_ > 60 * 60) {
         campaignStop_ = "the Menu button led nowhere within a minute";

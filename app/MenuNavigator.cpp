@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "meta/DreloDailyReward.h"
 #include "meta/GameCurrency.h"
 #include "meta/Level.h"
@@ -13,6 +14,7 @@
 #include "meta/PlayerSelection.h"
 #include "meta/Prefs.h"
 
+#include <cctype>
 #include <utility>
 
 namespace app {
@@ -35,6 +37,26 @@ const eng::ui::Button* pressable(const eng::Handle<eng::ui::Button>& b) {
 }
 
 }  // namespace
+
+eng::ui::Button* MenuNavigator::buttonFor(eng::SceneObject& root, const std::string& name, const std::string& label) {
+    const auto upper = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const std::string wanted = upper(label);
+    eng::ui::Button* byLabel = nullptr;
+    for (eng::ui::Button* b : root.getComponentsInChildren<eng::ui::Button>()) {
+        if (!b->interactable || !b->object().activeInHierarchy()) continue;
+        if (b->object().name() == name) return b;
+        if (!byLabel)
+            for (const eng::ui::Text* t : b->object().getComponentsInChildren<eng::ui::Text>())
+                if (upper(t->text) == wanted) {
+                    byLabel = b;
+                    break;
+                }
+    }
+    return byLabel;
+}
 
 bool MenuNavigator::press(const eng::ui::UiElement& element) {
     const double now = engine_.time().realtimeSinceStartup();
@@ -149,12 +171,8 @@ bool MenuNavigator::step(int level, bool buyPlane) {
         if (const eng::ui::Button* button = pressable(wanted->LevelButton)) press(*button);
         return true;
     }
-    if (shown(menu->MainMenuPanel)) {
-        eng::Scene* scene = engine_.scenes().activeScene();
-        eng::SceneObject* play = scene ? scene->find(content::kMenuPlayButtonName) : nullptr;
-        const eng::ui::Button* button = play && play->activeInHierarchy() ? play->getComponent<eng::ui::Button>() : nullptr;
-        if (button && button->interactable) press(*button);
-    }
+    if (shown(menu->MainMenuPanel))
+        if (const eng::ui::Button* play = buttonFor(*menu->MainMenuPanel, content::kMenuPlayButtonName, "PLAY")) press(*play);
     return true;
 }
 

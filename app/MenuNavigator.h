@@ -13,7 +13,9 @@
 
 namespace eng {
 class Engine;
+class SceneObject;
 namespace ui {
+class Button;
 class UiElement;
 }
 }  // namespace eng
@@ -47,6 +49,10 @@ public:
     const std::string& blocked() const { return blocked_; }
     // The level records level selection lists (0 until it has been seen).
     int levelCount() const { return levelCount_; }
+
+    // A shown, pressable button under `root` named `name`, else the first
+    // whose label reads `label` (letter case aside): what a player looks for.
+    static eng::ui::Button* buttonFor(eng::SceneObject& root, const std::string& name, const std::string& label);
 
 private:
     bool press(const eng::ui::UiElement& element);
