@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 
 #include <spdlog/logger.h>
@@ -14,6 +15,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -54,6 +57,9 @@ constexpr float kTakeOffAltitude = 12.0f;
 constexpr float kSafeAltitude = 25.0f;
 constexpr float kTurnRoom = 300.0f;              // about the plane's turning circle at speed
 constexpr float kOffAxis = 35.0f * eng::kDeg2Rad;
+constexpr float kOffNose = 60.0f * eng::kDeg2Rad;
+constexpr float kLookAheadSeconds = 1.5f;
+constexpr float kEscapeClimb = 40.0f * eng::kDeg2Rad;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr const char* kMenuSceneName = "2 - Main Menu";
 
@@ -357,7 +363,7 @@ void AutoplayBot::fly() {
     holdThrottleAt(*plane, skill_.throttle);
     eng::SceneObject* target = nextTarget();
     if (target) steerTowards(*plane, target->placement().position());
-    if (framesInPhase_ % 120 == 0) trace(*plane, target);
+    if (framesInPhase_ % (std::getenv("SKYRACE_BOT_TRACE") ? 10 : 120) == 0) trace(*plane, target);
 }
 
 void AutoplayBot::traceAi(const play::GameManager& gm) const {
@@ -400,10 +406,19 @@ void AutoplayBot::steerTowards(const eng::SceneObject& plane, eng::Vec3 target) 
     // nose on the target and a bank toward it; wings level until airborne.
     const eng::Vec3 local = plane.placement().inverseTransformPoint(target);
     const float yawAngle = std::atan2(local.x, local.z);
-    const float pitchError = -std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z));
     const float maxClimb = skill_.maxClimbDegrees * eng::kDeg2Rad;
     const float maxBank = skill_.maxBankDegrees * eng::kDeg2Rad;
-    float pitch = std::clamp(model->PitchAngle() + pitchError, -maxClimb, maxClimb);
+    // Ahead, the nose is put on the target; well off the nose (a turn back)
+    // the climb is taken in the world's frame, since the banked plane's own
+    // frame reads a target behind as far below and dives into the turn.
+    float pitch = 0.0f;
+    if (std::fabs(yawAngle) < kOffNose) {
+        pitch = model->PitchAngle() - std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z));
+    } else {
+        const eng::Vec3 to = target - plane.placement().position();
+        pitch = -std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z));
+    }
+    pitch = std::clamp(pitch, -maxClimb, maxClimb);
     float roll = std::clamp(yawAngle, -maxBank, maxBank);
     // A target too close to turn onto: fly on, wings level, and come back round from further out.
     const float distance = glm::length(target - plane.placement().position());
@@ -414,6 +429,11 @@ void AutoplayBot::steerTowards(const eng::SceneObject& plane, eng::Vec3 target) 
             pitch = 0.0f;
         }
     }
+    if (terrainAhead(plane)) {
+        // A hillside or a mesa in the way: pull up over it, wings near level.
+        pitch = -kEscapeClimb;
+        roll = 0.0f;
+    }
     if (model->Altitude() < kSafeAltitude) pitch = std::min(pitch, -0.15f);  // never fly into the ground
     if (model->Altitude() < kTakeOffAltitude) {
         roll = 0.0f;
@@ -423,6 +443,22 @@ void AutoplayBot::steerTowards(const eng::SceneObject& plane, eng::Vec3 target) 
                                pitch / (control->maxPitchAngle * eng::kDeg2Rad)};
     const eng::Vec2 wanted{std::clamp(deflection.x, -1.0f, 1.0f), std::clamp(deflection.y, -1.0f, 1.0f)};
     rightThumb_.hold(*stick, skilled(wanted));
+}
+
+bool AutoplayBot::terrainAhead(const eng::SceneObject& plane) const {
+    // What a pilot sees through the windscreen: fixed ground on the flight
+    // path within the next seconds (triggers, such as the rings, aside).
+    const auto* body = plane.getComponent<eng::RigidBody>();
+    const eng::PhysicsWorld* world = body ? body->world() : nullptr;
+    if (!world) return false;
+    const eng::Vec3 velocity = body->velocity();
+    const float speed = glm::length(velocity);
+    if (speed < 20.0f) return false;
+    const eng::Vec3 direction = velocity / speed;
+    eng::RayHit hit;
+    return world->raycast(plane.placement().position() + direction * 4.0f, direction, speed * kLookAheadSeconds, hit,
+                          eng::kDefaultRaycastLayers, eng::TriggerQuery::Ignore) &&
+           !hit.rigidBody;
 }
 
 eng::Vec2 AutoplayBot::skilled(eng::Vec2 wanted) {

@@ -104,6 +104,7 @@ private:
     void trace(const eng::SceneObject& plane, const eng::SceneObject* target) const;
     void traceAi(const play::GameManager& gm) const;
     void steerTowards(const eng::SceneObject& plane, eng::Vec3 target);
+    bool terrainAhead(const eng::SceneObject& plane) const;
     void setThrottle(float value);
     void holdThrottleAt(const eng::SceneObject& plane, float target);
     // The skill between what the bot wants and the stick: late, coarse, shaky.
