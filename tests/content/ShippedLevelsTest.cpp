@@ -133,6 +133,13 @@ TEST(ShippedLevels, DifficultyNeverDropsAlongTheList) {
     const auto library = ContentLibrary::load(eng::DataFolder::sourceFolder());
     const std::vector<Played> levels = shippedLevels(*library);
     const auto drag = [&](const LevelData& l) { return l.ai.drag.value_or(library->aiPlane(l.ai.templates.front()).drag); };
+    // The drag that grows with speed: the level's, the template's or the flight model's own.
+    const auto dragBySpeed = [&](const LevelData& l) {
+        const auto& tuning = library->aiPlane(l.ai.templates.front()).tuning;
+        const auto level = l.ai.tuning.find("m_DragIncreaseFactor");
+        const auto own = tuning.find("m_DragIncreaseFactor");
+        return level != l.ai.tuning.end() ? level->second : own != tuning.end() ? own->second : 0.001f;
+    };
     // How far down the runway the leading AI plane starts (further is ahead of the player).
     const auto aiLead = [](const LevelData& l) {
         float lead = -1e9f;
@@ -147,6 +154,7 @@ TEST(ShippedLevels, DifficultyNeverDropsAlongTheList) {
         EXPECT_GE(l.course.checkPoints.size(), before.course.checkPoints.size());
         EXPECT_GE(l.ai.count, before.ai.count);
         EXPECT_LE(drag(l), drag(before));
+        EXPECT_LE(dragBySpeed(l), dragBySpeed(before));
         EXPECT_GE(aiLead(l), aiLead(before));
     }
     EXPECT_EQ(levels.front().level->ai.count, 1);
