@@ -21,7 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
-#include "content/MainMenuSceneBuilder.h"
+#include "content/menu/MenuSceneBuilder.h"
 #include "content/StartSceneBuilder.h"
 #include "flight/ThrottleControl.h"
 #include "engine/ui/UiElement.h"
@@ -225,6 +225,17 @@ bool AutoplayBot::tapButtonNamed(const char* name) {
     return true;
 }
 
+bool AutoplayBot::tapCurrentLevel() {
+    eng::Scene* scene = engine_.scenes().activeScene();
+    for (int i = 0; scene; ++i) {
+        eng::SceneObject* level = scene->find(content::levelName(i));
+        if (!level) return false;
+        eng::SceneObject* marker = level->findChild(content::kLevelCurrentMarkerName);
+        if (marker && marker->activeInHierarchy()) return tapButtonNamed(content::levelButtonName(i).c_str());
+    }
+    return false;
+}
+
 bool AutoplayBot::startPath() {
     if (phase_ == Phase::Finished) return false;
     const play::SceneLoader* loader = play::SceneLoader::instance.get();
@@ -246,7 +257,14 @@ bool AutoplayBot::startPath() {
             campaignStop_ = menus_->blocked();
             done_ = true;
         }
-    } else if (tapButtonNamed(content::kMenuPlayButtonName)) {
+    } else if (menuTapPause_) {
+        // A tap's release is seen the frame after it: tapping again at once
+        // would land on whatever the first tap uncovered.
+        menuTapPause_ = false;
+    } else if (tapButtonNamed(content::kDailyRewardCloseButtonName) || tapCurrentLevel() ||
+               tapButtonNamed(content::kMenuPlayButtonName)) {
+        // Past the daily reward (closed unclaimed), PLAY, then the current level.
+        menuTapPause_ = true;
         if (phase_ != Phase::Menu) enter(Phase::Menu);
     }
     return true;

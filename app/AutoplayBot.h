@@ -6,7 +6,8 @@
 // the flight joystick and the throttle. It never moves anything itself.
 //
 // Started in the start scene, it first goes the way a player comes in:
-// accepts the consent panel, presses the menu's PLAY button and waits while
+// accepts the consent panel, closes the daily reward, presses the menu's PLAY
+// button and the current level's button and waits while
 // the loading panel is up; the level phases begin once the level's HUD is
 // there.
 //
@@ -95,6 +96,7 @@ private:
     // The way into the level; false once the level's HUD is there.
     bool startPath();
     bool tapButtonNamed(const char* name);
+    bool tapCurrentLevel();
     void waitForTap();
     void look();
     void walk();
@@ -160,6 +162,7 @@ private:
     PointerDriver throttleFinger_;
     int lookDrags_ = 0;
     int framesInPhase_ = 0;
+    bool menuTapPause_ = false;  // the menu step waits a frame after each tap
     bool extending_ = false;  // flying away from a target too close to turn onto
     bool done_ = true;
     const void* runScene_ = nullptr;  // the scene the current run plays in

@@ -1,7 +1,7 @@
 #include "app/MenuNavigator.h"
 
 #include "app/PointerDriver.h"
-#include "content/MainMenuSceneBuilder.h"
+#include "content/menu/MenuSceneBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -138,7 +138,8 @@ bool MenuNavigator::garage() {
         }
         return true;
     }
-    if (browsed_ >= static_cast<int>(cars->cars.size())) {
+    // Presses made while the panel is still coming in are lost: a few rounds.
+    if (browsed_ >= 4 * static_cast<int>(cars->cars.size())) {
         blocked_ = "no plane in the garage costs " + std::to_string(coins) + " coins or less";
         return true;
     }

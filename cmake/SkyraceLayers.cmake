@@ -32,7 +32,7 @@ sky_layer(eng_camera   OWNS engine/camera/     USES eng_core eng_render)
 sky_layer(eng_anim     OWNS engine/anim/       USES eng_core eng_camera eng_data)
 sky_layer(eng_audio    OWNS engine/audio/      USES eng_core)
 sky_layer(eng_input    OWNS engine/input/      USES eng_core eng_data)
-sky_layer(eng_ui       OWNS engine/ui/         USES eng_core eng_render eng_input)
+sky_layer(eng_ui       OWNS engine/ui/         USES eng_core eng_render eng_input eng_data)
 sky_layer(eng_platform OWNS engine/platform/   USES eng_log eng_store)
 set(SKY_ENGINE eng_log eng_math eng_store eng_core eng_data eng_physics eng_render eng_camera eng_anim eng_audio
   eng_input eng_ui eng_platform)
@@ -57,8 +57,8 @@ sky_layer(sky_play   OWNS play/   USES ${SKY_ENGINE} sky_shared sky_flight sky_m
 sky_layer(content_sounds OWNS content/sounds/ USES eng_audio)
 sky_layer(content_common OWNS content/common/ USES ${SKY_ENGINE})
 sky_layer(content_demo   OWNS content/demo/   USES ${SKY_ENGINE} content_common sky_flight)
-# content/ and content/game/ are one layer: the data readers and the builders
-# that turn the data into scenes use each other.
+# content/, content/game/ and content/menu/ are one layer: the data readers and
+# the builders that turn the data into scenes use each other.
 sky_layer(content        OWNS content/        USES ${SKY_ENGINE} content_demo content_sounds content_common
   sky_play sky_flight sky_meta sky_shared services)
 sky_layer(skyrace_app    OWNS app/            USES content ${SKY_SDKS})

@@ -2,9 +2,10 @@
 
 #include "content/AdsTestSceneBuilder.h"
 #include "content/GameplaySceneBuilder.h"
-#include "content/MainMenuSceneBuilder.h"
 #include "content/StartSceneBuilder.h"
 #include "content/demo/DemoScene.h"
+#include "content/menu/MenuSceneBuilder.h"
+#include "content/menu/SplashSceneBuilder.h"
 
 namespace content {
 
@@ -17,8 +18,11 @@ std::vector<eng::SceneEntry> buildList(const std::shared_ptr<const ContentLibrar
         } else if (e.kind == "start") {
             const StartSceneBuilder builder(library, library->startScene(e.scene));
             entries.push_back({e.name, [builder](eng::Scene& scene) { builder.build(scene); }});
+        } else if (e.kind == "splash") {
+            const SplashSceneBuilder builder(library->splashScene(e.scene));
+            entries.push_back({e.name, [builder](eng::Scene& scene) { builder.build(scene); }});
         } else if (e.kind == "menu") {
-            const MainMenuSceneBuilder builder(library->menuScene(e.scene));
+            const MenuSceneBuilder builder(library, library->menuScene(e.scene));
             entries.push_back({e.name, [builder](eng::Scene& scene) { builder.build(scene); }});
         } else if (e.kind == "adstest") {
             const AdsTestSceneBuilder builder(library, library->adsTestScene(e.scene));

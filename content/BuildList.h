@@ -1,7 +1,7 @@
 #pragma once
 // The game's build list, from the content library's build-list.json: which
 // scene sits at which build index, and the builder that makes it: the start
-// scene for "start", the minimal menu for "menu", the one gameplay scene
+// scene for "start", the splash for "splash", the main menu for "menu", the one gameplay scene
 // builder for "gameplay", the ad developer screen for "adstest" and the
 // renderer's demo for "demo".
 #include <memory>

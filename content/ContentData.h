@@ -10,6 +10,7 @@
 #include "content/LandscapeShapes.h"
 #include "content/common/EnvironmentData.h"
 #include "content/game/PlaneModels.h"
+#include "content/menu/MenuSceneData.h"
 #include "engine/math/Types.h"
 #include "engine/render/DrawList2D.h"
 
@@ -24,6 +25,12 @@ struct PlaneData {
     float drag = 0.15f;
     float angularDrag = 0.2f;
     std::map<std::string, float> tuning;
+    // The garage's offer and its three bars (0..1); AI planes keep the zeros.
+    int price = 0;  // coins; 0: owned from the start
+    int adsToUnlock = 0;
+    float barTopSpeed = 0.0f;
+    float barAcceleration = 0.0f;
+    float barHandling = 0.0f;
 };
 
 // The "airfield" terrain generator: a height field flat round the airfield
@@ -140,7 +147,7 @@ struct GameplaySceneData {
 
 struct BuildEntry {
     std::string name;
-    std::string kind;   // "start", "menu", "gameplay", "adstest" (each with a scene file) or "demo"
+    std::string kind;   // "start", "splash", "menu", "gameplay", "adstest" (each with a scene file) or "demo"
     std::string scene;  // the scene file
 };
 
@@ -152,14 +159,6 @@ struct StartSceneData {
     std::string consentTitle, consentText, accept, decline;
     std::string loadingTitle, loadingHint;
     std::string noNetworkTitle, noNetworkText;
-};
-
-// The main menu until the real menus replace it: a title and a PLAY button
-// that loads `playScene` (a build-list name).
-struct MenuSceneData {
-    std::string file;
-    eng::Color background;
-    std::string title, subtitle, play, playScene;
 };
 
 // The developer screen of ad requests: one button per AdsTest operation, by

@@ -6,6 +6,8 @@
 #include "content/LandscapeReader.h"
 #include "content/common/SceneEnvironment.h"
 #include "content/demo/DemoScene.h"
+#include "content/menu/MenuDataReader.h"
+#include "content/sounds/GameSounds.h"
 #include "engine/data/DataFolder.h"
 #include "engine/data/DataDocument.h"
 #include "engine/input/InputActions.h"
@@ -84,8 +86,21 @@ std::map<std::string, float> readTuning(const DataNode& tuning) {
     return out;
 }
 
+// What the garage asks for the plane and shows of it; absent fields read 0.
+void readGarageOffer(const DataNode& p, PlaneData& out) {
+    out.price = p.integer("price", 0, 100000000, 0);
+    out.adsToUnlock = p.integer("adsToUnlock", 0, 1000, 0);
+    if (auto bars = p.find("bars")) {
+        bars->expectObject({"topSpeed", "acceleration", "handling"});
+        out.barTopSpeed = bars->number("topSpeed", 0.0, 1.0, 0.0f);
+        out.barAcceleration = bars->number("acceleration", 0.0, 1.0, 0.0f);
+        out.barHandling = bars->number("handling", 0.0, 1.0, 0.0f);
+    }
+}
+
 PlaneData readPlane(const DataNode& p) {
-    p.expectObject({"name", "body", "trim", "accent", "wings", "wheelSpats", "bubbleCanopy", "physics", "tuning"});
+    p.expectObject({"name", "body", "trim", "accent", "wings", "wheelSpats", "bubbleCanopy", "physics", "tuning", "price",
+                    "adsToUnlock", "bars"});
     PlaneData out;
     out.look.name = p.text("name");
     if (out.look.name.empty()) p.at("name").fail(DataErrorKind::Invalid, "a plane needs a name");
@@ -102,6 +117,7 @@ PlaneData readPlane(const DataNode& p) {
     out.drag = physics.number("drag", 0.0, 10.0);
     out.angularDrag = physics.number("angularDrag", 0.0, 10.0);
     if (auto tuning = p.find("tuning")) out.tuning = readTuning(*tuning);
+    readGarageOffer(p, out);
     return out;
 }
 
@@ -297,19 +313,6 @@ StartSceneData readStartScene(const DataDocument& doc) {
     return s;
 }
 
-MenuSceneData readMenuScene(const DataDocument& doc) {
-    const DataNode root = doc.root();
-    root.expectObject({"background", "title", "subtitle", "play", "playScene"});
-    MenuSceneData s;
-    s.file = doc.file();
-    s.background = color(root, "background");
-    s.title = root.text("title");
-    s.subtitle = root.text("subtitle", "");
-    s.play = root.text("play");
-    s.playScene = root.text("playScene");
-    return s;
-}
-
 AdsTestSceneData readAdsTestScene(const DataDocument& doc) {
     const DataNode root = doc.root();
     root.expectObject({"background", "title", "buttons"});
@@ -476,8 +479,8 @@ std::shared_ptr<const ContentLibrary> ContentLibrary::load(const std::filesystem
             e.expectObject({"name", "kind", "scene"});
             BuildEntry entry{e.text("name"),
                              choice<std::string>(e, "kind",
-                                                 {{"start", "start"}, {"menu", "menu"}, {"gameplay", "gameplay"},
-                                                  {"demo", "demo"}, {"adstest", "adstest"}}),
+                                                 {{"start", "start"}, {"splash", "splash"}, {"menu", "menu"},
+                                                  {"gameplay", "gameplay"}, {"demo", "demo"}, {"adstest", "adstest"}}),
                              ""};
             if (!seen.insert(entry.name).second) e.at("name").fail(DataErrorKind::Invalid, "the scene name '" + entry.name + "' is used twice");
             if (entry.kind == "gameplay") {
@@ -496,8 +499,16 @@ std::shared_ptr<const ContentLibrary> ContentLibrary::load(const std::filesystem
                 entry.scene = e.text("scene");
                 if (entry.kind == "start" && !lib->startScenes_.count(entry.scene))
                     lib->startScenes_.emplace(entry.scene, readStartScene(loadFile(folder, entry.scene)));
-                if (entry.kind == "menu" && !lib->menuScenes_.count(entry.scene))
-                    lib->menuScenes_.emplace(entry.scene, readMenuScene(loadFile(folder, entry.scene)));
+                if (entry.kind == "splash" && !lib->splashScenes_.count(entry.scene))
+                    lib->splashScenes_.emplace(entry.scene, MenuDataReader::readSplash(loadFile(folder, entry.scene)));
+                if (entry.kind == "menu" && !lib->menuScenes_.count(entry.scene)) {
+                    const eng::ClipLibrary sounds = GameSounds::library();
+                    lib->menuScenes_.emplace(
+                        entry.scene, MenuDataReader::readMenu(
+                                         loadFile(folder, entry.scene), [&](const std::string& f) { return loadFile(folder, f); },
+                                         [&](const std::string& c) { return lib->controllers_.count(c) > 0; },
+                                         [&](const std::string& c) { return sounds.has(c); }));
+                }
                 if (entry.kind == "adstest" && !lib->adsTestScenes_.count(entry.scene))
                     lib->adsTestScenes_.emplace(entry.scene, readAdsTestScene(loadFile(folder, entry.scene)));
             }
@@ -506,10 +517,10 @@ std::shared_ptr<const ContentLibrary> ContentLibrary::load(const std::filesystem
     }
     if (lib->buildList_.front().kind != "start")
         throw DataError(DataErrorKind::Invalid, kBuildListFile, "/scenes/0", "build index 0 must be the start scene (kind \"start\")");
-    for (const auto& [file, menu] : lib->menuScenes_) {
-        const std::string& play = menu.playScene;  // clang 14 cannot capture a structured binding
-        if (std::none_of(lib->buildList_.begin(), lib->buildList_.end(), [&](const BuildEntry& b) { return b.name == play; }))
-            throw DataError(DataErrorKind::Invalid, file, "/playScene", "no scene '" + play + "' in " + kBuildListFile);
+    for (const auto& [file, splash] : lib->splashScenes_) {
+        const std::string& next = splash.next;  // clang 14 cannot capture a structured binding
+        if (std::none_of(lib->buildList_.begin(), lib->buildList_.end(), [&](const BuildEntry& b) { return b.name == next; }))
+            throw DataError(DataErrorKind::Invalid, file, "/next", "no scene '" + next + "' in " + kBuildListFile);
     }
     lib->adsSettings_ = readAdsSettings(loadFile(folder, kAdsSettingsFile));
     for (const auto& [file, level] : lib->levels_)

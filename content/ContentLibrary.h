@@ -3,7 +3,7 @@
 // build list, the gameplay scenes with their level files, the level-selection
 // records, the planes and AI plane templates, the particle presets, the
 // animator controllers, the input action map, the HUD and tutorial texts,
-// the start, menu and ad-test screens and the ad handler's settings. load() refuses the first broken file with an eng::DataError naming
+// the start, splash, menu and ad-test screens and the ad handler's settings. load() refuses the first broken file with an eng::DataError naming
 // the file, the place in it and what was expected; a library that loaded is
 // complete (every name one file gives for another exists), so builders
 // never meet a missing piece.
@@ -61,6 +61,7 @@ public:
     const services::AdsSettings& adsSettings() const { return adsSettings_; }
     const StartSceneData& startScene(const std::string& file) const { return startScenes_.at(file); }
     const MenuSceneData& menuScene(const std::string& file) const { return menuScenes_.at(file); }
+    const SplashSceneData& splashScene(const std::string& file) const { return splashScenes_.at(file); }
     const AdsTestSceneData& adsTestScene(const std::string& file) const { return adsTestScenes_.at(file); }
 
 private:
@@ -79,6 +80,7 @@ private:
     services::AdsSettings adsSettings_;
     std::map<std::string, StartSceneData> startScenes_;
     std::map<std::string, MenuSceneData> menuScenes_;
+    std::map<std::string, SplashSceneData> splashScenes_;
     std::map<std::string, AdsTestSceneData> adsTestScenes_;
 };
 

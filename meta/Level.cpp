@@ -9,6 +9,7 @@
 #include "meta/LevelPrefs.h"
 #include "meta/LevelSelection.h"
 #include "meta/Prefs.h"
+#include "meta/SoundManager.h"
 #include "shared/GameManagerState.h"
 #include "shared/SceneLoader.h"
 
@@ -61,12 +62,11 @@ void Level::LevelButtonCall() {
     const GameMangerHandler& record = levels[std::size_t(LevelNo)];
     play::GameManagerState::Level = record.LevelIndex;
     LevelPrefs::SetSelectedLevel(LevelNo, LevelSelection::Mode);
-    play::SceneLoader::loadByName(engine(), "Scene " + dec(record.SceneNumber));
+    play::SceneLoader::loadByName(engine(), record.SceneName.empty() ? "Scene " + dec(record.SceneNumber) : record.SceneName);
 }
 
 void Level::PlayClick() {
-    // SOUND SEAM: SoundManager::instance->PlaySound("Click", 1) once the sound
-    // manager exists; a menu without one plays nothing.
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(kClickSound, 1.0f);
 }
 
 }  // namespace meta

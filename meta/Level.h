@@ -23,6 +23,9 @@ namespace meta {
 
 class Level : public eng::Component {
 public:
+    // The sound manager's effect a press plays.
+    static constexpr const char* kClickSound = "Click";
+
     // Fields in declared order (set by the scene builder, but LevelNo).
     eng::Handle<eng::SceneObject> Locked;  // optional
     eng::Handle<eng::ui::Button> LevelButton;

@@ -19,6 +19,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralTextures.h"
+#include "engine/render/RenderTargets.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SceneWalk.h"
 #include "engine/render/Sky.h"
 #include "engine/render/Window.h"
@@ -161,6 +163,7 @@ struct Renderer::Impl {
     std::shared_ptr<Image> white = ProceduralTextures::white();
     MeshCache meshes;
     TextureCache textures;
+    RenderTargets targets;
     std::vector<Overlay> overlays;
     std::uint64_t overlaySequence = 0;
     std::vector<Screenshot> screenshots;
@@ -173,14 +176,17 @@ struct Renderer::Impl {
     std::vector<MeshDraw> opaque, transparent;
     std::vector<LineRenderer*> lines;
     std::vector<ParticleSystem*> particles;
+    std::vector<const RenderTexture*> views;
     FxGeometry geometry;
 
     Impl(Engine& e, std::shared_ptr<GlContext> ctx)
-        : engine(&e), context(std::move(ctx)), gl(context->gl()), meshes(gl), textures(gl) {}
+        : engine(&e), context(std::move(ctx)), gl(context->gl()), meshes(gl), textures(gl), targets(gl) {}
 
     bool init(std::string* error);
     void draw();
-    void drawScene(Camera& camera, int width, int height);
+    // `target`: drawing into that view's texture (its background and sky choice).
+    void drawScene(Camera& camera, int width, int height, const RenderTexture* target = nullptr);
+    void drawViews();
     void drawMeshes(std::vector<MeshDraw>& draws, const Mat4& viewProj, Vec3 cameraPos, const EnvironmentSettings& env,
                     Vec3 toLight, Vec3 lightColor);
     void drawSky(Sky& sky, const Camera& camera, float aspect, const EnvironmentSettings& env, Vec3 toLight);
@@ -290,6 +296,8 @@ void Renderer::Impl::draw() {
     gl.Disable(GL_SCISSOR_TEST);
     gl.DepthMask(GL_TRUE);
 
+    drawViews();
+    gl.Viewport(0, 0, width, height);
     Camera* camera = Camera::main(*engine);
     if (camera) {
         drawScene(*camera, width, height);
@@ -312,10 +320,27 @@ void Renderer::Impl::draw() {
     if (frame % kSweepEvery == 0) {
         meshes.sweep();
         textures.sweep(frame, kTextureIdleFrames);
+        targets.sweep(frame, kTextureIdleFrames);
     }
 }
 
-void Renderer::Impl::drawScene(Camera& camera, int width, int height) {
+void Renderer::Impl::drawViews() {
+    views.clear();
+    for (const Overlay& o : overlays)
+        for (const DrawQuad& q : o.list->quads())
+            if (q.view && std::find(views.begin(), views.end(), q.view) == views.end()) views.push_back(q.view);
+    for (const RenderTexture* view : views) {
+        Camera* camera = view->camera.get();
+        if (!camera || !camera->isLive()) continue;
+        int w = 0, h = 0;
+        if (!targets.begin(*view, frame, w, h)) continue;
+        drawScene(*camera, w, h, view);
+        targets.end(*view);
+        ++stats.views;
+    }
+}
+
+void Renderer::Impl::drawScene(Camera& camera, int width, int height, const RenderTexture* target) {
     const EnvironmentSettings& env = [this]() -> const EnvironmentSettings& {
         RenderEnvironment* e = RenderEnvironment::find(*engine);
         return e ? e->settings() : defaults;
@@ -324,9 +349,10 @@ void Renderer::Impl::drawScene(Camera& camera, int width, int height) {
     const Vec3 toLight = light ? -normalized(light->direction()) : normalized(Vec3(-0.35f, 0.8f, -0.45f));
     const Vec3 lightColor = light ? rgb(light->color()) * light->intensity() : Vec3(1.0f);
     Sky* sky = Sky::find(*engine);
+    if (target && !target->drawSky) sky = nullptr;
 
-    const Color clear = sky ? env.fog.color : camera.background();
-    gl.ClearColor(clear.r, clear.g, clear.b, 1.0f);
+    const Color clear = sky ? env.fog.color : target ? target->background : camera.background();
+    gl.ClearColor(clear.r, clear.g, clear.b, target && !sky ? clear.a : 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -548,9 +574,17 @@ void Renderer::Impl::drawOverlays(int width, int height) {
     std::optional<Batch> current;
     for (const Overlay& o : ordered)
         for (const DrawQuad& q : o.list->quads()) {
-            GLuint tex = q.image ? textures.get(*q.image, false, frame) : 0;
-            const bool smooth = q.image && tex ? q.image->smooth : false;
-            if (!tex) tex = whiteId;
+            GLuint tex = 0;
+            bool smooth = false;
+            if (q.view) {
+                tex = targets.texture(q.view, frame);
+                if (!tex) continue;  // no camera, no size, or no framebuffers: nothing to show
+                smooth = true;
+            } else {
+                tex = q.image ? textures.get(*q.image, false, frame) : 0;
+                smooth = q.image && tex ? q.image->smooth : false;
+                if (!tex) tex = whiteId;
+            }
             if (current && (current->texture != tex || current->smooth != smooth || !sameClip(current->clip, q.clip))) {
                 flush(*current);
                 current.reset();
@@ -559,10 +593,16 @@ void Renderer::Impl::drawOverlays(int width, int height) {
             const auto base = static_cast<std::uint32_t>(geometry.vertices.size());
             const Rect& r = q.rect;
             const Rect& uv = q.uv;
-            geometry.vertices.push_back({{r.x, r.y, 0}, q.color, {uv.x, uv.y}});
-            geometry.vertices.push_back({{r.x, r.y + r.h, 0}, q.color, {uv.x, uv.y + uv.h}});
-            geometry.vertices.push_back({{r.x + r.w, r.y + r.h, 0}, q.color, {uv.x + uv.w, uv.y + uv.h}});
-            geometry.vertices.push_back({{r.x + r.w, r.y, 0}, q.color, {uv.x + uv.w, uv.y}});
+            const Transform2D& t = q.transform;
+            auto corner = [&](float x, float y, float u, float v) {
+                float px = 0, py = 0;
+                t.apply(x, y, px, py);
+                geometry.vertices.push_back({{px, py, 0}, q.color, {u, v}});
+            };
+            corner(r.x, r.y, uv.x, uv.y);
+            corner(r.x, r.y + r.h, uv.x, uv.y + uv.h);
+            corner(r.x + r.w, r.y + r.h, uv.x + uv.w, uv.y + uv.h);
+            corner(r.x + r.w, r.y, uv.x + uv.w, uv.y);
             geometry.indices.insert(geometry.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
             ++stats.overlayQuads;
         }

@@ -2,6 +2,8 @@
 // The renderer: an engine system whose render() (step 5 of the engine's
 // frame, windowed builds only) draws one frame from the main camera and
 // swaps the window's buffers. A frame is:
+//   0. the 3D views the overlays show (RenderTexture), each drawn like
+//      steps 1-3 from its own camera into its own texture;
 //   1. clear; opaque meshes (MeshRenderer, front faces clockwise, culled by
 //      their bounding spheres against the view), lit by the first live
 //      DirectionalLight with the hemispheric ambient light and fog of the
@@ -10,7 +12,8 @@
 //   3. transparent meshes back to front, lines (LineRenderer), particles
 //      (ParticleSystem), all blended, without depth writes;
 //   4. the overlays (DrawList2D) in ascending order, alpha-blended, clipped
-//      by their clip rectangles, in pixels of the drawable;
+//      by their clip rectangles, each quad through its transform, in pixels
+//      of the drawable;
 //   5. pending screenshots, read back and written as PNG.
 // Without a main camera only the overlays are drawn on a plain background.
 //
@@ -41,6 +44,7 @@ struct RenderStats {
     int particles = 0;
     int overlayQuads = 0;
     int glErrors = 0;  // GL errors raised while drawing the frame (the first few are logged)
+    int views = 0;     // 3D views drawn for the overlays (RenderTexture)
 };
 
 class Renderer : public EngineSystem {

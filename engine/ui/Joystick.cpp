@@ -34,7 +34,9 @@ Vec2 Joystick::direction() const {
     return Vec2(0.0f);
 }
 
-bool Joystick::hitTest(Vec2 p) const {
+bool Joystick::hitTest(Vec2 screenPoint) const {
+    Vec2 p;
+    if (!toLayout(screenPoint, p)) return false;
     const Rect r = screenRect();
     const Vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
     const float radius = std::min(r.w, r.h) * 0.5f;
@@ -42,7 +44,9 @@ bool Joystick::hitTest(Vec2 p) const {
     return radius > 0 && d.x * d.x + d.y * d.y <= radius * radius;
 }
 
-void Joystick::follow(Vec2 p) {
+void Joystick::follow(Vec2 screenPoint) {
+    Vec2 p;
+    if (!toLayout(screenPoint, p)) return;
     const Rect r = screenRect();
     const Vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
     const float radius = std::min(r.w, r.h) * 0.5f * std::max(0.01f, handleRange);

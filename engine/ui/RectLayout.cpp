@@ -61,18 +61,63 @@ Vec2 RectLayout::size() const {
     return {r.w, r.h};
 }
 
+Transform2D RectLayout::localTransform() const {
+    if (scale == Vec2{1.0f, 1.0f} && rotation == 0.0f && offset == Vec2{0.0f, 0.0f}) return {};
+    const Rect r = canvasRect();
+    const float s = scaleFactor();
+    const Vec2 p = (Vec2{r.x, r.y} + Vec2{r.w, r.h} * pivot) * s;
+    return Transform2D::about(p.x, p.y, scale.x, scale.y, rotation, offset.x * s, offset.y * s);
+}
+
+Transform2D RectLayout::renderTransform() const {
+    Transform2D t = localTransform();
+    if (exactComponent<Canvas>(object())) return t;
+    for (const SceneObject* o = object().parent(); o; o = o->parent()) {
+        if (const RectLayout* r = exactComponent<RectLayout>(*o)) t = r->localTransform() * t;
+        if (exactComponent<Canvas>(*o)) break;
+    }
+    return t;
+}
+
+Rect RectLayout::screenBounds() const { return renderTransform().bounds(screenRect()); }
+
+bool RectLayout::screenToLayout(Vec2 screenPoint, Vec2& layoutPoint) const {
+    Transform2D inverse;
+    if (!renderTransform().inverse(inverse)) return false;
+    inverse.apply(screenPoint.x, screenPoint.y, layoutPoint.x, layoutPoint.y);
+    return true;
+}
+
 Vec2 RectLayout::worldPosition() const {
     const Rect r = canvasRect();
-    return (Vec2{r.x, r.y} + Vec2{r.w, r.h} * pivot) * scaleFactor();
+    const Vec2 p = (Vec2{r.x, r.y} + Vec2{r.w, r.h} * pivot) * scaleFactor();
+    Vec2 out;
+    renderTransform().apply(p.x, p.y, out.x, out.y);
+    return out;
 }
 
 Vec2 RectLayout::worldToLocal(Vec2 screenPoint) const {
-    return (screenPoint - worldPosition()) / scaleFactor();
+    const Rect r = canvasRect();
+    const float s = scaleFactor();
+    const Vec2 pivotPx = (Vec2{r.x, r.y} + Vec2{r.w, r.h} * pivot) * s;
+    Vec2 laid = screenPoint;
+    if (!screenToLayout(screenPoint, laid)) return Vec2{0.0f};
+    return (laid - pivotPx) / s;
 }
 
-Vec2 RectLayout::localToWorld(Vec2 localPoint) const { return worldPosition() + localPoint * scaleFactor(); }
+Vec2 RectLayout::localToWorld(Vec2 localPoint) const {
+    const Rect r = canvasRect();
+    const float s = scaleFactor();
+    const Vec2 laid = (Vec2{r.x, r.y} + Vec2{r.w, r.h} * pivot) * s + localPoint * s;
+    Vec2 out;
+    renderTransform().apply(laid.x, laid.y, out.x, out.y);
+    return out;
+}
 
-bool RectLayout::containsScreenPoint(Vec2 p) const { return screenRect().contains(p.x, p.y); }
+bool RectLayout::containsScreenPoint(Vec2 p) const {
+    Vec2 laid;
+    return screenToLayout(p, laid) && screenRect().contains(laid.x, laid.y);
+}
 
 void RectLayout::place(Vec2 anchor, Vec2 position, Vec2 size) {
     anchorMin = anchorMax = pivot = anchor;

@@ -11,10 +11,21 @@
 // positions are pixels with the origin bottom-left and y up.
 //
 // An element without a Canvas above it lays out against the screen at
-// scale 1. Rotation and scale of elements are not supported.
+// scale 1.
+//
+// Scale, rotation and offset are a render transform applied after layout:
+// they change where the element and everything below it are drawn and where
+// pointers hit them, never the laid-out rectangles (screenRect and
+// canvasRect stay as laid out, children lay out against the unscaled parent,
+// text does not re-wrap while a panel scales). The element is scaled, then
+// rotated (degrees, counter-clockwise) about its pivot, then moved by
+// `offset`; its transform composes with those of the RectLayouts above it up
+// to its canvas. Clip rectangles stay axis-aligned: a scroll view (or a
+// slider's fill) under a rotation clips to the bounds of its turned rectangle.
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Transform2D.h"
 
 namespace eng::ui {
 
@@ -27,18 +38,33 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0.0f, 0.0f};
     Vec2 sizeDelta{100.0f, 100.0f};
+    Vec2 scale{1.0f, 1.0f};
+    float rotation = 0.0f;     // degrees, counter-clockwise, about the pivot
+    Vec2 offset{0.0f, 0.0f};   // canvas units: a move that leaves the layout alone (slides, shakes)
 
     // The rectangle in canvas units (origin: the canvas's bottom-left corner).
     Rect canvasRect() const;
-    // The rectangle in screen pixels.
+    // The rectangle in screen pixels, as laid out (before any transform).
     Rect screenRect() const;
+    // This element's own transform in screen pixels (about its laid-out pivot).
+    Transform2D localTransform() const;
+    // Laid-out screen pixels to where they are drawn: this element's
+    // transform after those of its ancestors up to the canvas.
+    Transform2D renderTransform() const;
+    // The axis-aligned screen bounds of the drawn (transformed) rectangle.
+    Rect screenBounds() const;
+    // A screen point back in laid-out screen pixels (where the element's own
+    // drawing code computes); false when a zero scale squashes the element.
+    bool screenToLayout(Vec2 screenPoint, Vec2& layoutPoint) const;
     Vec2 size() const;  // canvas units
-    // The pivot in screen pixels: the element's world position.
+    // The pivot in screen pixels, where it is drawn: the element's world position.
     Vec2 worldPosition() const;
     // A screen point in the element's local space: canvas units relative to
-    // the pivot. localToWorld is its inverse.
+    // the pivot, in the element's scaled and rotated frame. localToWorld is
+    // its inverse.
     Vec2 worldToLocal(Vec2 screenPoint) const;
     Vec2 localToWorld(Vec2 localPoint) const;
+    // Whether a screen point lies in the drawn (transformed) rectangle.
     bool containsScreenPoint(Vec2 screenPoint) const;
 
     Canvas* canvas() const;     // the nearest canvas above (or on) this object

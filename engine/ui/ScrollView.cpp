@@ -86,7 +86,12 @@ void ScrollView::onDrag(const PointerEvent& e) {
     if (e.pointerId != dragPointer_) return;
     const RectLayout* view = layout();
     const float scale = view ? view->scaleFactor() : 1.0f;
-    frameMovement_ += moveContent(e.delta / scale);
+    // A scaled or turned view moves its content by what the finger moved in its own frame.
+    Vec2 delta = e.delta;
+    Transform2D inverse;
+    if (view && view->renderTransform().inverse(inverse))
+        delta = {inverse.xx * delta.x + inverse.yx * delta.y, inverse.xy * delta.x + inverse.yy * delta.y};
+    frameMovement_ += moveContent(delta / scale);
 }
 
 void ScrollView::onPointerUp(const PointerEvent& e) {

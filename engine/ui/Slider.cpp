@@ -40,7 +40,9 @@ void Slider::setValueWithoutNotify(float v) { set(v, false); }
 float Slider::normalizedValue() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f; }
 void Slider::setNormalizedValue(float t) { setValue(min_ + (max_ - min_) * t); }
 
-void Slider::setFromPointer(Vec2 p) {
+void Slider::setFromPointer(Vec2 screenPoint) {
+    Vec2 p;
+    if (!toLayout(screenPoint, p)) return;
     const Rect r = screenRect();
     const float knob = r.h * 0.5f;
     const float span = r.w - 2 * knob;

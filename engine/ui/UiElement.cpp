@@ -15,6 +15,15 @@ Rect UiElement::screenRect() const {
     return l ? l->screenRect() : Rect{};
 }
 
+bool UiElement::toLayout(Vec2 p, Vec2& out) const {
+    const RectLayout* l = layout();
+    if (!l) {
+        out = p;
+        return true;
+    }
+    return l->screenToLayout(p, out);
+}
+
 UiSystem* UiElement::ui() const { return engine().system<UiSystem>(); }
 
 bool UiElement::hitTest(Vec2 p) const {

@@ -29,6 +29,9 @@ public:
 
     RectLayout* layout() const;
     Rect screenRect() const;  // empty when there is no RectLayout
+    // A screen point in laid-out pixels, undoing the element's render
+    // transform (identity without a RectLayout); false when it is squashed flat.
+    bool toLayout(Vec2 screenPoint, Vec2& layoutPoint) const;
     UiSystem* ui() const;     // null when the engine has no UI system
 
     virtual void draw(UiPainter& /*painter*/) {}

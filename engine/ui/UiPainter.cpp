@@ -83,6 +83,7 @@ void UiPainter::popTint() {
 }
 
 void UiPainter::pushClip(Rect r) {
+    if (!list_->transform().isIdentity() && r.w > 0 && r.h > 0) r = list_->transform().bounds(r);
     Clip c{r, r.w <= 0 || r.h <= 0};
     if (!clips_.empty()) {
         if (clips_.back().empty) c.empty = true;
@@ -172,6 +173,13 @@ void UiPainter::shadow(Rect r, float radiusPx, float blurPx, Color c) {
 
 void UiPainter::circle(Vec2 centre, float radius, Color c) {
     roundedRect({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius}, radius, c);
+}
+
+void UiPainter::view(Rect r, const RenderTexture& v, Color tint) {
+    if (clippedAway() || r.w <= 0 || r.h <= 0) return;
+    const Color col = apply(tint);
+    if (col.a <= 0.0f) return;
+    list_->addView(r, v, {0, 0, 1, 1}, col);
 }
 
 void UiPainter::image(Rect r, const eng::Image& img, Rect uv, Color tint) {

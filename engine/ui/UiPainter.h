@@ -7,13 +7,18 @@
 //
 // The painter keeps a stack of tints (colour multiplier and saturation) and
 // of clip rectangles; nested clips intersect, and nothing is drawn while the
-// current clip is empty.
+// current clip is empty. Widgets draw in laid-out pixels; the UI system sets
+// each element's render transform (setTransform) before it draws, which the
+// draw list stamps on every quad. A clip pushed under a transform clips to
+// the screen bounds of the transformed rectangle.
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/render/DrawList2D.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Transform2D.h"
 #include "engine/ui/UiElement.h"
 
 namespace eng::ui {
@@ -44,6 +49,8 @@ public:
     // Canvas units to pixels for the canvas being drawn.
     float scale() const { return scale_; }
     void setScale(float s) { scale_ = s; }
+    const Transform2D& transform() const { return list_->transform(); }
+    void setTransform(const Transform2D& t) { list_->setTransform(t); }
 
     void pushTint(const UiTint& tint);
     void popTint();
@@ -64,6 +71,8 @@ public:
     void shadow(Rect r, float radiusPx, float blurPx, Color c);
     void circle(Vec2 centre, float radius, Color c);
     void image(Rect r, const eng::Image& image, Rect uv, Color tint);
+    // The picture of a 3D view (see RenderTexture).
+    void view(Rect r, const RenderTexture& view, Color tint);
 
 private:
     struct Clip {

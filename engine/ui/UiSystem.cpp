@@ -93,8 +93,22 @@ std::vector<Canvas*> UiSystem::sortedCanvases() const {
 
 // ---- hit testing ----
 
-void UiSystem::collect(SceneObject& object, Rect clip, bool clipped, bool receives, std::vector<HitEntry>& out) const {
+namespace {
+
+// The transform an object's elements are drawn with, given its parent's.
+Transform2D objectTransform(const SceneObject& object, const Transform2D& parent) {
+    const RectLayout* l = exactComponent<RectLayout>(object);
+    if (!l) return parent;
+    const Transform2D local = l->localTransform();
+    return local.isIdentity() ? parent : parent * local;
+}
+
+}  // namespace
+
+void UiSystem::collect(SceneObject& object, const Transform2D& parent, Rect clip, bool clipped, bool receives,
+                       std::vector<HitEntry>& out) const {
     if (!object.activeInHierarchy()) return;
+    const Transform2D transform = objectTransform(object, parent);
     const std::vector<UiElement*> elements = elementsOf(object);
     bool clipsChildren = false;
     for (UiElement* e : elements) {
@@ -102,17 +116,17 @@ void UiSystem::collect(SceneObject& object, Rect clip, bool clipped, bool receiv
         clipsChildren = clipsChildren || e->clipsChildren();
     }
     if (clipsChildren) {
-        const Rect mine = elements.front()->screenRect();
+        const Rect mine = transform.bounds(elements.front()->screenRect());
         clip = clipped ? intersect(clip, mine) : mine;
         clipped = true;
     }
     for (const auto& child : object.children())
-        if (!ownCanvas(*child)) collect(*child, clip, clipped, receives, out);
+        if (!ownCanvas(*child)) collect(*child, transform, clip, clipped, receives, out);
 }
 
 SceneObject* UiSystem::hitTest(Vec2 p) const {
     std::vector<HitEntry> entries;
-    for (Canvas* c : sortedCanvases()) collect(c->object(), {}, false, c->receivesPointer, entries);
+    for (Canvas* c : sortedCanvases()) collect(c->object(), Transform2D{}, {}, false, c->receivesPointer, entries);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         const HitEntry& h = *it;
         if (!h.canvasReceives || !h.element->raycastTarget || !h.element->isLive()) continue;
@@ -217,8 +231,10 @@ void UiSystem::release(int pointerId, Vec2 position, bool cancelled) {
 
 // ---- drawing ----
 
-void UiSystem::drawObject(SceneObject& object, UiPainter& painter) {
+void UiSystem::drawObject(SceneObject& object, const Transform2D& parent, UiPainter& painter) {
     if (!object.activeInHierarchy()) return;
+    const Transform2D transform = objectTransform(object, parent);
+    painter.setTransform(transform);
     const std::vector<UiElement*> elements = elementsOf(object);
     UiTint tint;
     bool clips = false;
@@ -234,7 +250,8 @@ void UiSystem::drawObject(SceneObject& object, UiPainter& painter) {
         if (e->isLive()) e->draw(painter);
     if (clips) painter.pushClip(elements.front()->screenRect());
     for (const auto& child : object.children())
-        if (!ownCanvas(*child)) drawObject(*child, painter);
+        if (!ownCanvas(*child)) drawObject(*child, transform, painter);
+    painter.setTransform(transform);
     if (clips) painter.popClip();
     painter.popTint();
 }
@@ -251,7 +268,7 @@ void UiSystem::rebuild() {
     UiPainter painter(list_, shapes_, fonts_);
     for (Canvas* c : sortedCanvases()) {
         painter.setScale(c->scaleFactor());
-        drawObject(c->object(), painter);
+        drawObject(c->object(), Transform2D{}, painter);
     }
 }
 

@@ -36,6 +36,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/math/Types.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Transform2D.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiTheme.h"
@@ -103,8 +104,9 @@ private:
     };
 
     std::vector<Canvas*> sortedCanvases() const;
-    void collect(SceneObject& object, Rect clip, bool clipped, bool receives, std::vector<HitEntry>& out) const;
-    void drawObject(SceneObject& object, UiPainter& painter);
+    void collect(SceneObject& object, const Transform2D& parent, Rect clip, bool clipped, bool receives,
+                 std::vector<HitEntry>& out) const;
+    void drawObject(SceneObject& object, const Transform2D& parent, UiPainter& painter);
     void handle(const PointerInput& in);
     template <class F>
     void deliver(SceneObject* object, F&& f);

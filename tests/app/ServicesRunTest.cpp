@@ -98,9 +98,10 @@ TEST_P(ServicesRun, FromTheStartSceneTheServedPriorityPicksTheInterstitialNetwor
     EXPECT_EQ(server.requests(), 1);
     EXPECT_EQ(linesStartingWith(run.output, " ---- InitializeRemoteConfigAsync: ").size(), 1u);
 
-    // One interstitial in the run: the loader's on the second load (menu → level).
-    EXPECT_EQ(linesStartingWith(run.output, "show initersitjiotji").size(), 1u) << run.output;
-    EXPECT_EQ(linesStartingWith(run.output, std::string(p.first) + ": showing interstitial").size(), 1u) << run.output;
+    // Two interstitials in the run: the loader's on every load after the
+    // first (splash → menu, menu → level).
+    EXPECT_EQ(linesStartingWith(run.output, "show initersitjiotji").size(), 2u) << run.output;
+    EXPECT_EQ(linesStartingWith(run.output, std::string(p.first) + ": showing interstitial").size(), 2u) << run.output;
     EXPECT_TRUE(linesStartingWith(run.output, std::string(p.other) + ": showing interstitial").empty()) << run.output;
 
     std::vector<std::string> progression;

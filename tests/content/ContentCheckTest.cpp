@@ -37,7 +37,8 @@ TEST(ContentCheck, EveryLevelAndTemplateTheFilesNameExistsAndAddsUp) {
     const auto library = ContentLibrary::load(kFolder);
     ASSERT_FALSE(library->buildList().empty());
     EXPECT_EQ(library->buildList()[0].kind, "start");
-    EXPECT_EQ(library->buildList()[1].name, "2 - Main Menu");
+    EXPECT_EQ(library->buildList()[1].kind, "splash");
+    EXPECT_EQ(library->buildList()[2].name, "2 - Main Menu");
 
     std::set<std::string> listed;
     for (const BuildEntry& entry : library->buildList()) {
@@ -199,8 +200,16 @@ TEST(ContentCheck, BrokenFilesAreRefusedNamingTheFileAndThePlace) {
         {"build index 0 not the start scene", "build-list.json",
          replace("{ \"name\": \"Start\", \"kind\": \"start\", \"scene\": \"scenes/start.json\" },", ""),
          "build-list.json: /scenes/0: ", "must be the start scene"},
-        {"menu leading to no scene", "scenes/main-menu.json", replace("\"Test Course\"", "\"Test Corse\""),
-         "scenes/main-menu.json: /playScene: ", "no scene 'Test Corse'"},
+        {"splash leading to no scene", "scenes/splash.json", replace("\"2 - Main Menu\"", "\"2 - Main Manu\""),
+         "scenes/splash.json: /next: ", "no scene '2 - Main Manu'"},
+        {"missing menu text", "texts/menu.json", replace("\"claim\": \"CLAIM\",", ""), "texts/menu.json: /: ",
+         "missing field 'claim'"},
+        {"menu rectangle under a mistyped key", "scenes/main-menu.json", replace("\"main.play\"", "\"main.plya\""),
+         "scenes/main-menu.json: /layout/main.plya: ", "unknown key 'main.plya'"},
+        {"menu effect of no sound", "scenes/main-menu.json", replace("\"clip\": \"Click\"", "\"clip\": \"Clik\""),
+         "scenes/main-menu.json: /effects/0/clip: ", "no sound 'Clik'"},
+        {"garage bar beyond full", "planes/garage.json", replace("\"handling\": 0.8", "\"handling\": 1.8"),
+         "planes/garage.json: /planes/0/bars/handling: ", "outside 0 .. 1"},
         {"start scene without its consent text", "scenes/start.json", replace("\"decline\": \"DECLINE\"", "\"decline\": 1"),
          "scenes/start.json: /consent/decline: ", "expected text"},
     };

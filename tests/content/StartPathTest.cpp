@@ -1,14 +1,16 @@
 // The way into a level as the build list makes it: build index 0 asks for
 // consent (its texts from scenes/start.json), the persistent loader's panel
 // covers the screen above everything while it loads build index 1, the
-// minimal menu's PLAY loads the Test Course, and the level reports its
-// start and the presses on its HUD buttons. A second launch skips the panel.
+// splash, which moves on to the menu; there the daily reward is closed,
+// PLAY opens level selection and the first level's button loads the Test
+// Course, and the level reports its start and the presses on its HUD
+// buttons. A second launch skips the panel.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "content/BuildList.h"
-#include "content/MainMenuSceneBuilder.h"
+#include "content/menu/MenuSceneBuilder.h"
 #include "content/StartSceneBuilder.h"
 #include "content/game/TestCourseHud.h"
 #include "content/sounds/GameSounds.h"
@@ -83,6 +85,14 @@ protected:
         for (double t = 0; t < seconds && play::SceneLoader::instance->isLoading(); t += kFrame) engine.advance(kFrame);
         return !play::SceneLoader::instance->isLoading();
     }
+    // Through the splash into the menu: false when the menu is not there in time.
+    bool reachMenu() {
+        if (!finishLoad() || active() != "Splash") return false;
+        for (double t = 0; t < 10.0 && !play::SceneLoader::instance->isLoading(); t += kFrame) engine.advance(kFrame);
+        if (!finishLoad() || active() != "2 - Main Menu") return false;
+        engine.advance(kFrame);  // the menu's first frames
+        return true;
+    }
 
     analytics::MemoryRecorder recorder;
     eng::Engine engine;
@@ -118,14 +128,16 @@ TEST_F(StartPath, FirstLaunchAsksForConsentThenGoesThroughTheMenuIntoTheTestCour
     EXPECT_EQ(r.w, static_cast<float>(engine.screen().width));
     EXPECT_EQ(r.h, static_cast<float>(engine.screen().height));
 
-    ASSERT_TRUE(finishLoad());
-    EXPECT_EQ(active(), "2 - Main Menu");
+    ASSERT_TRUE(reachMenu());
     EXPECT_FALSE(panel.activeInHierarchy());
-    EXPECT_TRUE(services::AdsHandler::Singleton.get()) << "the handler stays across the load";
+    EXPECT_TRUE(services::AdsHandler::Singleton.get()) << "the handler stays across the loads";
 
+    // A first start: the daily reward is offered over the menu.
+    press(kDailyRewardCloseButtonName);
     press(kMenuPlayButtonName);
+    press(levelButtonName(0).c_str());
     ASSERT_TRUE(finishLoad());
-    ASSERT_EQ(active(), "Test Course");
+    ASSERT_EQ(active(), "Scene 1");  // level selection's first level
     EXPECT_TRUE(play::HUDHandle::instance.get());
     engine.advance(kFrame);
     EXPECT_EQ(recorder.count("gameanalytics", "progression"), 1) << "the level's start";
@@ -140,8 +152,7 @@ TEST_F(StartPath, ASecondLaunchSkipsTheConsentPanel) {
     launch();
     EXPECT_FALSE(find(kConsentPanelName)->activeSelf());
     ASSERT_TRUE(play::SceneLoader::instance->isLoading());
-    ASSERT_TRUE(finishLoad());
-    EXPECT_EQ(active(), "2 - Main Menu");
+    EXPECT_TRUE(reachMenu());
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ protected:
                                                                  {-60.0f + 60.0f * float(j), 0}, {50, 50});
                 level.Stars.emplace_back(&star.object().addComponent<eng::ui::Image>());
             }
-            levels->Levels.push_back({kFirstScene + i, i % 3});
+            levels->Levels.push_back({kFirstScene + i, i % 3, {}});
         }
         levels->Modes.push_back(mode);
         levels->BackButton = &eng::ui::makeButton(panel, "Back", "Back", theme, {0, 1}, {0, 0}, {200, 100});

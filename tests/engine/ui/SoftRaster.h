@@ -1,7 +1,7 @@
 #pragma once
 // A small software rasteriser of a DrawList2D for the UI tests: solid and
 // textured quads with bilinear sampling, tint, clip rectangles and alpha
-// blending over an opaque background, into an RGBA8 picture (rows top to
+// blending and the quads' transforms over an opaque background, into an RGBA8 picture (rows top to
 // bottom, as PNG files store them). It stands in for the renderer where no
 // window exists, to check what the UI draws pixel by pixel.
 #include <algorithm>
@@ -57,7 +57,12 @@ inline Picture rasterize(const DrawList2D& list, int width, int height, Color ba
         p.rgb[static_cast<std::size_t>(i * 3 + 2)] = background.b;
     }
     for (const DrawQuad& q : list.quads()) {
-        float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.w, y1 = q.rect.y + q.rect.h;
+        // Transformed quads: walk their screen bounds and map each pixel back into the quad.
+        Transform2D inverse;
+        if (!q.transform.inverse(inverse)) continue;
+        const bool plain = q.transform.isIdentity();
+        const Rect bounds = plain ? q.rect : q.transform.bounds(q.rect);
+        float x0 = bounds.x, y0 = bounds.y, x1 = bounds.x + bounds.w, y1 = bounds.y + bounds.h;
         if (q.clip.w > 0) {
             x0 = std::max(x0, q.clip.x);
             y0 = std::max(y0, q.clip.y);
@@ -68,10 +73,17 @@ inline Picture rasterize(const DrawList2D& list, int width, int height, Color ba
         const int py0 = std::max(0, static_cast<int>(std::lround(y0))), py1 = std::min(height, static_cast<int>(std::lround(y1)));
         for (int y = py0; y < py1; ++y)
             for (int x = px0; x < px1; ++x) {
+                float qx = static_cast<float>(x) + 0.5f, qy = static_cast<float>(y) + 0.5f;
+                if (!plain) {
+                    inverse.apply(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, qx, qy);
+                    if (!q.rect.contains(qx, qy)) continue;
+                }
                 float c[4] = {1, 1, 1, 1};
-                if (q.image && q.image->width > 0) {
-                    const float u = q.uv.x + (static_cast<float>(x) + 0.5f - q.rect.x) / q.rect.w * q.uv.w;
-                    const float v = q.uv.y + (static_cast<float>(y) + 0.5f - q.rect.y) / q.rect.h * q.uv.h;
+                if (q.view) {  // no renderer here: a view shows as mid grey
+                    c[0] = c[1] = c[2] = 0.5f;
+                } else if (q.image && q.image->width > 0) {
+                    const float u = q.uv.x + (qx - q.rect.x) / q.rect.w * q.uv.w;
+                    const float v = q.uv.y + (qy - q.rect.y) / q.rect.h * q.uv.h;
                     sample(*q.image, u, v, c);
                 }
                 const float a = c[3] * q.color.a;
