@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 
 #include <spdlog/logger.h>
@@ -14,6 +15,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +28,10 @@
 #include "engine/ui/Text.h"
 #include "app/AdOverlay.h"
 #include "app/CommandLine.h"
+#include "app/MenuNavigator.h"
+#include "meta/CarPrefs.h"
+#include "meta/LevelPrefs.h"
+#include "meta/LevelSelection.h"
 #include "meta/GameCurrency.h"
 #include "shared/SceneLoader.h"
 #include "flight/AeroplaneAiControl.h"
@@ -47,11 +54,14 @@ constexpr int kLeftThumb = 2;
 constexpr int kRightThumb = 3;
 constexpr int kThrottleFinger = 4;
 constexpr float kTakeOffAltitude = 12.0f;
-constexpr float kMaxClimb = 25.0f * eng::kDeg2Rad;
-constexpr float kMaxBank = 45.0f * eng::kDeg2Rad;
 constexpr float kSafeAltitude = 25.0f;
 constexpr float kTurnRoom = 300.0f;              // about the plane's turning circle at speed
 constexpr float kOffAxis = 35.0f * eng::kDeg2Rad;
+constexpr float kOffNose = 60.0f * eng::kDeg2Rad;
+constexpr float kLookAheadSeconds = 1.5f;
+constexpr float kEscapeClimb = 40.0f * eng::kDeg2Rad;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr const char* kMenuSceneName = "2 - Main Menu";
 
 bool active(const eng::Handle<eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -115,14 +125,23 @@ private:
     std::string refused_;
 };
 
-AutoplayBot::AutoplayBot(eng::Engine& engine, Strategy strategy)
+AutoplayBot::AutoplayBot(eng::Engine& engine, Strategy strategy, BotSkill skill, unsigned seed)
     : engine_(engine),
       strategy_(strategy),
+      skill_(std::move(skill)),
+      random_(seed * 2654435761u + 0x5eedu),
       tapFinger_(inputOf(engine), kTapFinger),
       leftThumb_(inputOf(engine), kLeftThumb),
       rightThumb_(inputOf(engine), kRightThumb),
       throttleFinger_(inputOf(engine), kThrottleFinger) {
+    // Sized once: the flight loop allocates nothing per frame.
+    const auto delayFrames = static_cast<std::size_t>(std::lround(skill_.reactionSeconds / kFrameSeconds));
+    stickHistory_.assign(std::max<std::size_t>(1, delayFrames), eng::Vec2(0.0f));
     done_ = strategy == Strategy::Race || strategy == Strategy::WaitForAi || strategy == Strategy::Crash;
+    if (strategy == Strategy::Campaign || strategy == Strategy::Garage) {
+        done_ = false;
+        menus_ = std::make_unique<MenuNavigator>(engine, tapFinger_);
+    }
     if (strategy == Strategy::Menu) {
         requests_ = std::make_shared<RequestWatch>();
         eng::Log::errorLogger().sinks().push_back(requests_);
@@ -138,8 +157,9 @@ AutoplayBot::~AutoplayBot() {
 const std::vector<std::string>& AutoplayBot::strategyNames() { return autoplayStrategyNames(); }
 
 AutoplayBot::Strategy AutoplayBot::strategyNamed(const std::string& name) {
-    const Strategy all[] = {Strategy::Race,     Strategy::WaitForAi,   Strategy::Crash, Strategy::Boundary,
-                            Strategy::Retry,    Strategy::DoubleCoins, Strategy::Menu};
+    const Strategy all[] = {Strategy::Race,  Strategy::WaitForAi,   Strategy::Crash, Strategy::Boundary,
+                            Strategy::Retry, Strategy::DoubleCoins, Strategy::Menu,  Strategy::Campaign,
+                            Strategy::Garage};
     const auto& names = strategyNames();
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == name) return all[i];
@@ -170,6 +190,10 @@ void AutoplayBot::enter(Phase phase) {
 void AutoplayBot::beforeFrame() {
     tapFinger_.beginFrame();
     ++framesInPhase_;
+    if (menus_) {
+        if (done_) return;
+        closeFullScreenAd();
+    }
     if (startPath()) {
         // A run's own reload behind the loading panel is still part of the run.
         if (phase_ == Phase::Loading && runScene_) watchRun();
@@ -227,6 +251,16 @@ bool AutoplayBot::startPath() {
     if (play::HUDHandle::instance.get()) return false;
     if (tapButtonNamed(content::kAcceptButtonName)) {
         if (phase_ != Phase::Consent) enter(Phase::Consent);
+    } else if (menus_) {
+        // A menu without level selection (the bare one) has only PLAY.
+        const bool garage = strategy_ == Strategy::Garage;
+        const bool inMenu = menus_->step(campaignLevel_, garage) || (!garage && tapButtonNamed(content::kMenuPlayButtonName));
+        if (inMenu && phase_ != Phase::Menu) enter(Phase::Menu);
+        if (auto line = menus_->takeEvent()) emit(*line);
+        if (!menus_->blocked().empty()) {
+            campaignStop_ = menus_->blocked();
+            done_ = true;
+        }
     } else if (menuTapPause_) {
         // A tap's release is seen the frame after it: tapping again at once
         // would land on whatever the first tap uncovered.
@@ -247,6 +281,7 @@ void AutoplayBot::waitForTap() {
         if (hud && play::GameManager::instance && play::GameManager::instance->CurrentPlayer) enter(Phase::Look);
         return;
     }
+    if (!waitedToStart()) return;
     if (tapFinger_.tap(*tap)) tapTime_ = engine_.time().time();
 }
 
@@ -292,14 +327,16 @@ void AutoplayBot::walk() {
     eng::Camera* cam = eng::Camera::main(engine_);
     const float camHeading = cam ? cam->placement().eulerAngles().y : 0.0f;
     const float a = (worldHeading - camHeading) * eng::kDeg2Rad;
-    leftThumb_.hold(*stick, {std::sin(a), std::cos(a)});
+    leftThumb_.hold(*stick, eng::Vec2(std::sin(a), std::cos(a)) * skill_.walkSpeed);
 }
 
 void AutoplayBot::board() {
     play::HUDHandle* hud = play::HUDHandle::instance.get();
     if (!hud) return;
     if (active(hud->EnterPlaneButton)) {
-        if (auto* button = elementOn(hud->EnterPlaneButton.get())) tapFinger_.tap(*button);
+        if (!waitedToStart()) return;
+        if (auto* button = elementOn(hud->EnterPlaneButton.get()))
+            if (tapFinger_.tap(*button)) boardTime_ = engine_.time().time();
         return;
     }
     enter(Phase::Tutorial);
@@ -345,10 +382,10 @@ void AutoplayBot::fly() {
         if (framesInPhase_ % 300 == 0) traceAi(*gm);
         return;
     }
-    setThrottle(1.0f);
+    holdThrottleAt(*plane, skill_.throttle);
     eng::SceneObject* target = nextTarget();
     if (target) steerTowards(*plane, target->placement().position());
-    if (framesInPhase_ % 120 == 0) trace(*plane, target);
+    if (framesInPhase_ % (std::getenv("SKYRACE_BOT_TRACE") ? 10 : 120) == 0) trace(*plane, target);
 }
 
 void AutoplayBot::traceAi(const play::GameManager& gm) const {
@@ -391,9 +428,20 @@ void AutoplayBot::steerTowards(const eng::SceneObject& plane, eng::Vec3 target) 
     // nose on the target and a bank toward it; wings level until airborne.
     const eng::Vec3 local = plane.placement().inverseTransformPoint(target);
     const float yawAngle = std::atan2(local.x, local.z);
-    const float pitchError = -std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z));
-    float pitch = std::clamp(model->PitchAngle() + pitchError, -kMaxClimb, kMaxClimb);
-    float roll = std::clamp(yawAngle, -kMaxBank, kMaxBank);
+    const float maxClimb = skill_.maxClimbDegrees * eng::kDeg2Rad;
+    const float maxBank = skill_.maxBankDegrees * eng::kDeg2Rad;
+    // Ahead, the nose is put on the target; well off the nose (a turn back)
+    // the climb is taken in the world's frame, since the banked plane's own
+    // frame reads a target behind as far below and dives into the turn.
+    float pitch = 0.0f;
+    if (std::fabs(yawAngle) < kOffNose) {
+        pitch = model->PitchAngle() - std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z));
+    } else {
+        const eng::Vec3 to = target - plane.placement().position();
+        pitch = -std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z));
+    }
+    pitch = std::clamp(pitch, -maxClimb, maxClimb);
+    float roll = std::clamp(yawAngle, -maxBank, maxBank);
     // A target too close to turn onto: fly on, wings level, and come back round from further out.
     const float distance = glm::length(target - plane.placement().position());
     if (extending_ || (distance < kTurnRoom && std::fabs(yawAngle) > kOffAxis)) {
@@ -403,6 +451,11 @@ void AutoplayBot::steerTowards(const eng::SceneObject& plane, eng::Vec3 target) 
             pitch = 0.0f;
         }
     }
+    if (terrainAhead(plane)) {
+        // A hillside or a mesa in the way: pull up over it, wings near level.
+        pitch = -kEscapeClimb;
+        roll = 0.0f;
+    }
     if (model->Altitude() < kSafeAltitude) pitch = std::min(pitch, -0.15f);  // never fly into the ground
     if (model->Altitude() < kTakeOffAltitude) {
         roll = 0.0f;
@@ -410,7 +463,55 @@ void AutoplayBot::steerTowards(const eng::SceneObject& plane, eng::Vec3 target) 
     }
     const eng::Vec2 deflection{roll / (control->maxRollAngle * eng::kDeg2Rad),
                                pitch / (control->maxPitchAngle * eng::kDeg2Rad)};
-    rightThumb_.hold(*stick, {std::clamp(deflection.x, -1.0f, 1.0f), std::clamp(deflection.y, -1.0f, 1.0f)});
+    const eng::Vec2 wanted{std::clamp(deflection.x, -1.0f, 1.0f), std::clamp(deflection.y, -1.0f, 1.0f)};
+    rightThumb_.hold(*stick, skilled(wanted));
+}
+
+bool AutoplayBot::terrainAhead(const eng::SceneObject& plane) const {
+    // What a pilot sees through the windscreen: fixed ground on the flight
+    // path within the next seconds (triggers, such as the rings, aside).
+    const auto* body = plane.getComponent<eng::RigidBody>();
+    const eng::PhysicsWorld* world = body ? body->world() : nullptr;
+    if (!world) return false;
+    const eng::Vec3 velocity = body->velocity();
+    const float speed = glm::length(velocity);
+    if (speed < 20.0f) return false;
+    const eng::Vec3 direction = velocity / speed;
+    eng::RayHit hit;
+    return world->raycast(plane.placement().position() + direction * 4.0f, direction, speed * kLookAheadSeconds, hit,
+                          eng::kDefaultRaycastLayers, eng::TriggerQuery::Ignore) &&
+           !hit.rigidBody;
+}
+
+eng::Vec2 AutoplayBot::skilled(eng::Vec2 wanted) {
+    const double now = engine_.time().time();
+    if (skill_.decideEverySeconds <= 0.0f || decidedAt_ < 0.0 || now - decidedAt_ >= skill_.decideEverySeconds ||
+        now < decidedAt_) {
+        eng::Vec2 v = wanted * skill_.steeringGain;
+        if (skill_.aimJitter > 0.0f) {
+            std::uniform_real_distribution<float> error(-skill_.aimJitter, skill_.aimJitter);
+            v += eng::Vec2(error(random_), error(random_));
+        }
+        if (skill_.steeringStep > 0.0f) v = glm::round(v / skill_.steeringStep) * skill_.steeringStep;
+        decided_ = glm::clamp(v, eng::Vec2(-1.0f), eng::Vec2(1.0f));
+        decidedAt_ = now;
+    }
+    if (stickHistory_.size() <= 1) return decided_;
+    const eng::Vec2 late = stickHistory_[stickAt_];
+    stickHistory_[stickAt_] = decided_;
+    stickAt_ = (stickAt_ + 1) % stickHistory_.size();
+    return late;
+}
+
+bool AutoplayBot::waitedToStart() {
+    const double now = engine_.time().realtimeSinceStartup();
+    if (startWaitUntil_ < 0.0) {
+        std::uniform_real_distribution<float> jitter(0.0f, std::max(0.0f, skill_.startDelayJitterSeconds));
+        startWaitUntil_ = now + skill_.startDelaySeconds + (skill_.startDelayJitterSeconds > 0.0f ? jitter(random_) : 0.0f);
+    }
+    if (now < startWaitUntil_) return false;
+    startWaitUntil_ = -1.0;
+    return true;
 }
 
 void AutoplayBot::setThrottle(float value) {
@@ -418,6 +519,18 @@ void AutoplayBot::setThrottle(float value) {
     auto* lever = findInScene(lever_);
     if (!lever || !lever->object().activeInHierarchy()) return;
     throttleFinger_.hold(*lever, {0.0f, value * 0.95f});
+}
+
+void AutoplayBot::holdThrottleAt(const eng::SceneObject& plane, float target) {
+    // The lever moves the throttle while held off its middle; a part throttle
+    // is reached by holding it open, then letting it sit in the detent.
+    const auto* model = findOn(model_, plane);
+    if (target >= 0.999f || !model) {
+        setThrottle(1.0f);
+        return;
+    }
+    const float now = model->Throttle();
+    setThrottle(now < target - 0.02f ? 1.0f : (now > target + 0.02f ? -1.0f : 0.0f));
 }
 
 bool AutoplayBot::hudShown(const play::HUDHandle& hud) {
@@ -471,9 +584,24 @@ void AutoplayBot::watchRun() {
             done_ = true;
         } else if (strategy_ == Strategy::Retry && pressed_ && runs_ == 1) {
             startNextRun();
+        } else if (strategy_ == Strategy::Campaign && pressed_) {
+            if (campaignWon_ >= campaignWanted()) {
+                backInMenu_ = scene && scene->name() == kMenuSceneName;
+                if (campaignLimit_ == 0 && campaignTotal_ == 0) campaignStop_ = "the menu showed no level selection";
+                done_ = true;
+                return;
+            }
+            ++campaignLevel_;
+            startNextRun();
+            enter(Phase::Menu);
+        } else if (strategy_ == Strategy::Campaign && tapTime_) {
+            startNextRun();  // the boundary sent the level back to its start: played again
         } else if (strategy_ == Strategy::Menu && pressed_) {
             requestedScene_ = scene ? scene->name() : "";
             done_ = true;
+        } else if ((strategy_ == Strategy::Race || strategy_ == Strategy::WaitForAi) && tapTime_) {
+            leftCourse_ = true;  // flown out of the course: the level started again
+            enter(Phase::Finished);
         }
         return;
     }
@@ -486,6 +614,9 @@ void AutoplayBot::watchRun() {
     play::HUDHandle* hud = play::HUDHandle::instance.get();
     if (!gm || !hud) return;
     if (!crashTime_ && tapTime_ && phase_ == Phase::Fly && !gm->PlaneObject && !gm->GameStatus) crashTime_ = now;
+    if (spawnedPlane_.empty() && gm->PlaneObject) spawnedPlane_ = gm->PlaneObject->name();
+    if (!aiFlightTime_ && boardTime_ && gm->AiWon) aiFlightTime_ = now - *boardTime_;
+    if (!finishTime_ && tapTime_ && !gm->GameStatus && gm->GameWon()) noteFinish(now);
     if (!lossTime_ && active(hud->FailedPanel)) lossTime_ = now;
     if (!warningTime_ && active(hud->BoundaryWarning)) warningTime_ = now;
     if (!offerTime_ && active(hud->NitoPanel)) {
@@ -498,10 +629,24 @@ void AutoplayBot::watchRun() {
     }
 }
 
+void AutoplayBot::noteFinish(double now) {
+    finishTime_ = now - *tapTime_;
+    if (boardTime_) flightTime_ = now - *boardTime_;
+}
+
 void AutoplayBot::startNextRun() {
     ++runs_;
     pressed_ = false;
+    framesAfterPress_ = 0;
+    campaignReported_ = false;
     tapTime_.reset();
+    finishTime_.reset();
+    boardTime_.reset();
+    flightTime_.reset();
+    aiFlightTime_.reset();
+    crashTime_.reset();
+    lossTime_.reset();
+    offerTime_.reset();
     lookDrags_ = 0;
     extending_ = false;
     leftThumb_.release();
@@ -515,21 +660,6 @@ bool AutoplayBot::tapNamed(eng::SceneObject* panel, const std::string& button) {
     if (!o || !o->activeInHierarchy()) return false;
     eng::ui::UiElement* e = elementOn(o);
     return e && tapFinger_.tap(*e);
-}
-
-void AutoplayBot::closeRewardedAd() {
-    // A player who wants the reward watches until it is earned, then closes.
-    auto* overlay = engine_.system<AdOverlay>();
-    if (!overlay || !overlay->fullScreenShowing() || framesAfterPress_ % 30 != 0) return;
-    const auto& labels = overlay->labels();
-    const bool earned = std::any_of(labels.begin(), labels.end(), [](const AdOverlay::Label& l) { return l.text == "Reward earned"; });
-    const bool rewarded = std::any_of(labels.begin(), labels.end(), [](const AdOverlay::Label& l) { return l.text.rfind("Reward", 0) == 0; });
-    if (rewarded && !earned) return;
-    if (const auto close = overlay->closeButton()) {
-        const eng::Vec2 at{close->x + close->w * 0.5f, close->y + close->h * 0.5f};
-        inputOf(engine_).pointerDown(kTapFinger, at);
-        inputOf(engine_).pointerUp(kTapFinger, at);
-    }
 }
 
 void AutoplayBot::afterResult() {
@@ -554,12 +684,14 @@ void AutoplayBot::afterResult() {
                 if (framesInPhase_ > 600) done_ = true;  // no offer: nothing to press
                 return;
             }
-            closeRewardedAd();
+            closeFullScreenAd();
             const auto* overlay = engine_.system<AdOverlay>();
             const bool adUp = overlay && overlay->fullScreenShowing();
             if ((!adUp && framesAfterPress_ > 120) || framesAfterPress_ > 60 * 60) done_ = true;
             break;
         }
+        case Strategy::Campaign: campaignResult(); break;
+        case Strategy::Garage: done_ = framesInPhase_ > 90; break;
         case Strategy::Menu:
             if (!pressed_ && settled && hud->DoubleCoin) {
                 eng::SceneObject* rewards = hud->DoubleCoin->object().parent();
@@ -570,6 +702,72 @@ void AutoplayBot::afterResult() {
             if (pressed_ && (!requestedScene_.empty() || framesAfterPress_ > 60 * 30)) done_ = true;
             break;
         default: done_ = true; break;
+    }
+}
+
+void AutoplayBot::emit(const nlohmann::json& line) const {
+    if (report_) report_(line);
+}
+
+int AutoplayBot::campaignWanted() const {
+    // A menu without level selection tells no level count: one level, then stop.
+    return campaignLimit_ > 0 ? campaignLimit_ : std::max(1, campaignTotal_);
+}
+
+void AutoplayBot::campaignResult() {
+    play::HUDHandle* hud = play::HUDHandle::instance.get();
+    if (!hud) return;
+    if (!campaignReported_ && framesInPhase_ > 90) {
+        campaignReported_ = true;
+        const nlohmann::json run = summary();
+        const int mode = meta::LevelSelection::Mode;
+        if (campaignTotal_ == 0 && menus_) campaignTotal_ = menus_->levelCount();
+        emit({{"event", "level"},
+              {"level", campaignLevel_ + 1},
+              {"scene", run["active_scene"]},
+              {"result", run["result"]},
+              {"stars", run["stars"]},
+              {"coins", run["coins"]},
+              {"finish_time", run["finish_time"]},
+              {"flight_time", run["flight_time"]},
+              {"check_points_passed", run["check_points_passed"]},
+              {"total_currency", meta::GameCurrency::GetTotalCurrency()},
+              {"unlocked_levels", meta::LevelPrefs::GetTotalLevel(mode)}});
+        if (run["result"] != "win") {
+            campaignStop_ = "level " + std::to_string(campaignLevel_ + 1) + " ended with " + run["result"].get<std::string>();
+            done_ = true;
+            return;
+        }
+        ++campaignWon_;
+    }
+    if (campaignReported_ && !pressed_ && hud->DoubleCoin) {
+        // The win panel's way back to the menu, beside the double-coin offer.
+        if (eng::SceneObject* panel = hud->DoubleCoin->object().parent())
+            if (eng::ui::Button* menu = MenuNavigator::buttonFor(*panel, "Menu Button", "MENU")) pressed_ = tapFinger_.tap(*menu);
+    }
+    if (pressed_ && ++framesAfterPress_ > 60 * 60) {
+        campaignStop_ = "the Menu button led nowhere within a minute";
+        done_ = true;
+    }
+}
+
+void AutoplayBot::closeFullScreenAd() {
+    // Full-screen ads come between scenes; a player closes them once the
+    // close button is there (a rewarded one once its reward is earned).
+    auto* overlay = engine_.system<AdOverlay>();
+    if (!overlay || !overlay->fullScreenShowing()) {
+        adFrames_ = 0;
+        return;
+    }
+    if (++adFrames_ % 30 != 0) return;
+    const auto& labels = overlay->labels();
+    const bool earned = std::any_of(labels.begin(), labels.end(), [](const AdOverlay::Label& l) { return l.text == "Reward earned"; });
+    const bool rewarded = std::any_of(labels.begin(), labels.end(), [](const AdOverlay::Label& l) { return l.text.rfind("Reward", 0) == 0; });
+    if (rewarded && !earned) return;
+    if (const auto close = overlay->closeButton()) {
+        const eng::Vec2 at{close->x + close->w * 0.5f, close->y + close->h * 0.5f};
+        inputOf(engine_).pointerDown(kTapFinger, at);
+        inputOf(engine_).pointerUp(kTapFinger, at);
     }
 }
 
@@ -606,6 +804,21 @@ nlohmann::json AutoplayBot::runSummary() const {
         case Strategy::Menu:
             out["requested_scene"] = requestedScene_;
             break;
+        case Strategy::Garage:
+            out["bought_plane"] = menus_->boughtPlane() ? nlohmann::json(*menus_->boughtPlane()) : nlohmann::json();
+            out["bought_plane_name"] = menus_->boughtName();
+            out["coins_before_purchase"] = menus_->coinsBeforePurchase();
+            out["coins_after_purchase"] = menus_->coinsAfterPurchase();
+            out["selected_plane"] = meta::CarPrefs::GetSelectedCar();
+            out["spawned_plane_name"] = spawnedPlane_;
+            if (!campaignStop_.empty()) out["garage_stopped"] = campaignStop_;
+            break;
+        case Strategy::Campaign:
+            out["levels_won"] = campaignWon_;
+            out["back_in_menu"] = backInMenu_;
+            out["campaign_complete"] = campaignStop_.empty() && campaignWon_ > 0 && campaignWon_ >= campaignWanted() && backInMenu_;
+            if (!campaignStop_.empty()) out["campaign_stopped"] = campaignStop_;
+            break;
         default: break;
     }
     const eng::Scene* scene = engine_.scenes().activeScene();
@@ -619,7 +832,9 @@ nlohmann::json AutoplayBot::summary() const {
     std::string result = "none";
     int stars = 0;
     if (hud) {
-        if (active(hud->FailedPanel))
+        if (leftCourse_)
+            result = "boundary";
+        else if (active(hud->FailedPanel))
             result = "loss";
         else if (active(hud->VictoryPanel) || active(hud->WonPanel))
             result = "win";
@@ -631,7 +846,15 @@ nlohmann::json AutoplayBot::summary() const {
             {"check_points_passed", play::GameManager::StarPick.value()},
             {"ai_finished_first", gm ? gm->AiWon : false},
             {"phase", phaseName(phase_)},
-            {"simulated_seconds", engine_.time().time()}};
+            {"simulated_seconds", engine_.time().time()},
+            {"skill", skill_.name}};
+    const auto rounded = [](const std::optional<double>& v) -> nlohmann::json {
+        if (!v) return nullptr;
+        return std::round(*v * 100.0) / 100.0;
+    };
+    out["finish_time"] = rounded(finishTime_);
+    out["flight_time"] = rounded(flightTime_);
+    out["ai_flight_time"] = rounded(aiFlightTime_);
     out.update(runSummary());
     return out;
 }

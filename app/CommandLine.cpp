@@ -67,7 +67,7 @@ struct TextOption {
 }  // namespace
 
 const std::vector<std::string>& autoplayStrategyNames() {
-    static const std::vector<std::string> names = {"race", "wait-for-ai", "crash", "boundary", "retry", "double-coins", "menu"};
+    static const std::vector<std::string> names = {"race", "wait-for-ai", "crash", "boundary", "retry", "double-coins", "menu", "campaign", "garage"};
     return names;
 }
 
@@ -82,6 +82,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         {"--screenshot-frame", {}, 1, 100000000, [&](long long v) { o.screenshotFrame = int(v); }},
         {"--soak", {}, 1, 10000000, [&](long long v) { o.soakSeconds = int(v); }},
         {"--soak-every", {}, 1, 100000, [&](long long v) { o.soakEvery = int(v); }},
+        {"--campaign-levels", {}, 1, 1000, [&](long long v) { o.campaignLevels = int(v); }},
     };
     RealOption reals[] = {
         {"--admob-latency", {}, 0.0, 60.0, &o.admobLatency}, {"--admob-fill", {}, 0.0, 1.0, &o.admobFill},
@@ -90,7 +91,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     };
     const TextOption texts[] = {
         {"--data-dir", &o.dataDir}, {"--scene", &o.scene}, {"--screenshot", &o.screenshot},
-        {"--remote-config", &o.remoteConfigUrl},
+        {"--remote-config", &o.remoteConfigUrl}, {"--autoplay-skill", &o.autoplaySkill},
     };
     auto intHelp = [&](const char* name) -> IntOption& {
         for (IntOption& i : ints)
@@ -109,14 +110,23 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot play the level as a player would (in the window, or with --headless without one)");
     cli.add_option("--autoplay-strategy", o.autoplayStrategy,
                    "Autoplay: 'race' flies at once; 'wait-for-ai' waits until an AI plane has finished; 'crash', 'boundary', "
-                   "'retry', 'double-coins' and 'menu' take the ways out of a run")
+                   "'retry', 'double-coins' and 'menu' take the ways out of a run; 'campaign' plays every level from the start scene; 'garage' buys a plane, then wins level 1 with it")
         ->check(CLI::IsMember(autoplayStrategyNames()));
+    cli.add_option("--autoplay-skill", o.autoplaySkill,
+                   "Autoplay: how well the bot flies, a set of the content's bot/skills.json ('good', 'clumsy')");
+    cli.add_option("--campaign-levels", intHelp("--campaign-levels").text,
+                   "Autoplay campaign: stop after this many levels (default: every level)" + range(intHelp("--campaign-levels")))
+        ->type_name("INT");
     cli.add_option("--frames", intHelp("--frames").text, "Number of frames to run, then exit" + range(intHelp("--frames")))->type_name("INT");
     cli.add_option("--seed", intHelp("--seed").text, "Seed of the random source" + range(intHelp("--seed")))->type_name("INT");
     cli.add_option("--data-dir", o.dataDir, "Folder for the saved settings and the analytics log");
     cli.add_option("--scene", o.scene, "Start in this scene (name or build index) instead of build index 0");
     cli.add_option("--content-dir", o.contentDir, "Folder of the game's data files (default: the content folder beside the program)");
     cli.add_option("--level", o.level, "Level of the gameplay scene to play (its index in the scene's level list)")->check(CLI::Range(0, 1000));
+    cli.add_option("--print-settings", o.printSettings,
+                   "Print these keys of the saved settings (in --data-dir) as one JSON object and exit")
+        ->delimiter(',')
+        ->type_name("KEY,...");
     cli.add_flag("--list-scenes", o.listScenes, "Print the scenes of the build list (index, name) and exit");
     cli.add_flag("--gles", o.gles, "Windowed: draw on an OpenGL ES 3.0 context (the phone's graphics path) instead of OpenGL 3.3");
     cli.add_option("--screenshot", o.screenshot, "Windowed: save a PNG screenshot to FILE after --screenshot-frame frames");

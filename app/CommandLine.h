@@ -29,6 +29,9 @@ struct Options {
     bool gles = false;  // windowed: draw on an OpenGL ES 3.0 context (the phone's graphics path)
     int soakSeconds = 0;   // headless autoplay: play levels in a loop for this much game time
     int soakEvery = 10;    // runs between two counter lines of the soak
+    std::string autoplaySkill = "good";  // a set of bot/skills.json
+    int campaignLevels = 0;  // autoplay campaign: levels to play (0: all)
+    std::vector<std::string> printSettings;  // keys to print from the saved settings, then exit
 };
 
 struct ParseResult {

@@ -15,6 +15,7 @@
 #include "content/StartSceneBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/data/DataFolder.h"
+#include "engine/store/SettingsStore.h"
 #include "play/GameManager.h"
 #include "engine/core/Log.h"
 
@@ -23,6 +24,7 @@ namespace app {
 namespace {
 constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kAutoplayFrameLimit = 60 * 60 * 10;  // ten minutes of game time
+constexpr int kCampaignFrameLimit = 60 * 60 * 90;  // every level, menus and ads between them
 constexpr int kFramesAfterResult = 30;            // let the result panel settle
 
 AutoplayBot::Strategy strategyOf(const Options& o) {
@@ -96,6 +98,25 @@ int GameApp::listScenes() {
     return 0;
 }
 
+int GameApp::printSettings() {
+    // Values as stored: integers as numbers, floats as numbers, strings as
+    // text; an absent key as null.
+    nlohmann::json out = nlohmann::json::object();
+    for (const std::string& key : options_.printSettings) {
+        const eng::StoredValue v = engine_->settings().stored(key);
+        if (const auto i = v.asInteger())
+            out[key] = *i;
+        else if (const auto f = v.asFloat())
+            out[key] = *f;
+        else if (const auto t = v.asText())
+            out[key] = *t;
+        else
+            out[key] = v.type == eng::StoredValue::Type::Missing ? nlohmann::json() : nlohmann::json(v.describe());
+    }
+    std::cout << out.dump() << std::endl;
+    return 0;
+}
+
 int GameApp::resolveStartScene() const {
     const auto& scenes = engine_->scenes();
     const std::string& wanted = options_.scene;
@@ -117,13 +138,22 @@ int GameApp::run() {
         return 1;
     }
     if (options_.listScenes) return listScenes();
+    if (!options_.printSettings.empty()) return printSettings();
+    if (options_.autoplay) {
+        try {
+            skill_ = BotSkill::load(eng::DataFolder::of(*engine_), options_.autoplaySkill);
+        } catch (const eng::DataError& e) {
+            std::cerr << "skyrace: --autoplay-skill: " << e.what() << "\n";
+            return 2;
+        }
+    }
     const int startScene = resolveStartScene();
     if (startScene < 0) return 2;
     if (!setUpSystems()) return 1;
     if (options_.headless) return runHeadless(startScene);
     loadFirstScene(startScene);
     std::unique_ptr<AutoplayBot> bot;
-    if (options_.autoplay) bot = std::make_unique<AutoplayBot>(*engine_, strategyOf(options_));
+    if (options_.autoplay) bot = std::make_unique<AutoplayBot>(*engine_, strategyOf(options_), skill_, options_.seed);
     WindowedRunner runner(*engine_, {options_.frames, options_.screenshot, options_.screenshotFrame,
                                      bot ? std::function<void()>([&] { bot->beforeFrame(); }) : nullptr});
     return runner.run();
@@ -136,9 +166,13 @@ int GameApp::runHeadless(int startScene) {
     HeadlessRunner runner(*engine_);
     nlohmann::json summary;
     if (options_.autoplay) {
-        AutoplayBot bot(*engine_, strategyOf(options_));
+        AutoplayBot bot(*engine_, strategyOf(options_), skill_, options_.seed);
+        bot.setReport([](const nlohmann::json& line) { std::cout << line.dump() << std::endl; });
+        bot.setCampaignLevels(options_.campaignLevels);
+        const bool campaign = strategyOf(options_) == AutoplayBot::Strategy::Campaign;
         int settle = kFramesAfterResult;
-        summary = runner.run(options_.frames > 0 ? options_.frames : kAutoplayFrameLimit, [&] { bot.beforeFrame(); },
+        const int limit = campaign ? kCampaignFrameLimit : kAutoplayFrameLimit;
+        summary = runner.run(options_.frames > 0 ? options_.frames : limit, [&] { bot.beforeFrame(); },
                              [&] { return bot.finished() && settle-- <= 0; });
         summary.update(bot.summary());
     } else {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BotSkill.h"
 #include "app/CommandLine.h"
 
 namespace eng {
@@ -25,6 +26,7 @@ public:
 
 private:
     int listScenes();
+    int printSettings();
     bool setUpSystems();
     int resolveStartScene() const;  // -1 with an error line when unknown
     int runHeadless(int startScene);
@@ -33,6 +35,7 @@ private:
     Options options_;
     std::shared_ptr<const content::ContentLibrary> library_;
     std::unique_ptr<eng::Engine> engine_;
+    BotSkill skill_;            // the autoplay bot's, from --autoplay-skill
     std::string contentError_;  // a missing content folder or a refused data file: the game does not start
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/LandscapeShapes.h"
 #include "content/common/EnvironmentData.h"
 #include "content/game/PlaneModels.h"
 #include "content/menu/MenuSceneData.h"
@@ -51,6 +52,11 @@ struct TerrainData {
     float lakeRadius = 190.0f;
     float lakeBed = -7.0f;
     int trees = 0;
+    // The other generators' shapes (each set only for its generator) and the colours.
+    std::optional<TerrainColors> colors;
+    std::optional<CoastShape> coast;
+    std::optional<ValleyShape> valley;
+    std::optional<CanyonShape> canyon;
 };
 
 struct WaterData {
@@ -103,6 +109,7 @@ struct CourseData {
 struct BoundaryData {
     eng::Vec3 min, max;
     float thickness = 40.0f;
+    std::optional<BoundaryLook> look;  // absent: the walls are invisible
 };
 
 struct AiData {
@@ -110,6 +117,7 @@ struct AiData {
     std::vector<std::string> templates;  // AI plane templates, one per plane
     std::vector<eng::Vec3> spawns;
     std::map<std::string, float> tuning;  // flight model fields set on every AI plane of the level, over its template's
+    std::optional<float> drag;  // the AI airframes' drag, over their templates'
 };
 
 struct HudLevelTexts {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "content/LandscapeReader.h"
 #include "content/PlaneDataReader.h"
 #include "content/common/SceneEnvironment.h"
 #include "content/demo/DemoScene.h"
@@ -126,7 +127,8 @@ std::vector<PlaneData> readPlanes(const DataDocument& doc) {
 
 // ---- levels ----
 
-LevelData readLevel(const DataDocument& doc, const std::map<std::string, PlaneData>& aiPlanes, const std::vector<PlaneData>& garage) {
+LevelData readLevel(const std::filesystem::path& folder, const DataDocument& doc, const std::map<std::string, PlaneData>& aiPlanes,
+                    const std::vector<PlaneData>& garage) {
     const DataNode root = doc.root();
     root.expectObject({"name", "landscape", "runway", "establishingView", "parkedPlanes", "spawns", "pilotBound", "course",
                        "boundary", "ai", "hud"});
@@ -134,35 +136,7 @@ LevelData readLevel(const DataDocument& doc, const std::map<std::string, PlaneDa
     l.file = doc.file();
     l.name = root.text("name");
 
-    const DataNode landscape = root.at("landscape");
-    landscape.expectObject({"terrain", "sky", "fog", "water"});
-    const DataNode t = landscape.at("terrain");
-    t.expectObject({"generator", "cellSize", "width", "depth", "origin", "hillHeight", "hillScale", "mountainsBeyond", "lake", "trees"});
-    TerrainData& terrain = l.landscape.terrain;
-    terrain.generator = choice<std::string>(t, "generator", {{"airfield", "airfield"}});
-    terrain.cellSize = t.number("cellSize", 1.0, 1000.0);
-    terrain.width = t.integer("width", 2, 2049);
-    terrain.depth = t.integer("depth", 2, 2049);
-    terrain.origin = position(t, "origin");
-    terrain.hillHeight = t.number("hillHeight", 0.0, 2000.0);
-    terrain.hillScale = t.number("hillScale", 1.0, 100000.0);
-    const DataNode beyond = t.at("mountainsBeyond");
-    beyond.expectObject({"min", "max"});
-    terrain.mountainMin = vec2(beyond.at("min"));
-    terrain.mountainMax = vec2(beyond.at("max"));
-    const DataNode lake = t.at("lake");
-    lake.expectObject({"centre", "radius", "bed"});
-    terrain.lakeCentre = position(lake, "centre");
-    terrain.lakeRadius = lake.number("radius", 1.0, 100000.0);
-    terrain.lakeBed = lake.number("bed", -1000.0, 0.0);
-    terrain.trees = t.integer("trees", 0, 100000);
-
-    l.landscape.sky = SceneEnvironment::readSky(landscape.at("sky"));
-    l.landscape.fog = SceneEnvironment::readFog(landscape.at("fog"));
-    const DataNode water = landscape.at("water");
-    water.expectObject({"color", "level"});
-    l.landscape.water.color = color(water, "color");
-    l.landscape.water.level = water.number("level", -1000.0, 1000.0);
+    l.landscape = LandscapeReader(folder).read(root.at("landscape"));
 
     const DataNode runway = root.at("runway");
     runway.expectObject({"halfWidth", "startZ", "endZ"});
@@ -229,15 +203,16 @@ LevelData readLevel(const DataDocument& doc, const std::map<std::string, PlaneDa
     }
 
     const DataNode boundary = root.at("boundary");
-    boundary.expectObject({"min", "max", "thickness"});
+    boundary.expectObject({"min", "max", "thickness", "look"});
     l.boundary.min = position(boundary, "min");
     l.boundary.max = position(boundary, "max");
     l.boundary.thickness = boundary.number("thickness", 0.1, 10000.0);
     if (!(l.boundary.min.x < l.boundary.max.x && l.boundary.min.y < l.boundary.max.y && l.boundary.min.z < l.boundary.max.z))
         boundary.at("max").fail(DataErrorKind::OutOfRange, "every coordinate of max must lie above min");
+    if (auto look = boundary.find("look")) l.boundary.look = LandscapeReader::readBoundaryLook(*look);
 
     const DataNode ai = root.at("ai");
-    ai.expectObject({"count", "templates", "spawns", "tuning"});
+    ai.expectObject({"count", "templates", "spawns", "tuning", "drag"});
     l.ai.count = ai.integer("count", 0, 64);
     const auto templates = ai.list("templates", static_cast<std::size_t>(l.ai.count), static_cast<std::size_t>(l.ai.count));
     for (const DataNode& name : templates) {
@@ -247,6 +222,7 @@ LevelData readLevel(const DataDocument& doc, const std::map<std::string, PlaneDa
     }
     l.ai.spawns = path(ai, "spawns", 0);
     if (auto tuning = ai.find("tuning")) l.ai.tuning = readTuning(*tuning);
+    if (ai.has("drag")) l.ai.drag = ai.number("drag", 0.0, 10.0);
     if (l.ai.spawns.size() < static_cast<std::size_t>(l.ai.count))
         ai.at("spawns").fail(DataErrorKind::OutOfRange, "needs a spawn point for each of the " + std::to_string(l.ai.count) + " AI planes");
 
@@ -502,7 +478,7 @@ std::shared_ptr<const ContentLibrary> ContentLibrary::load(const std::filesystem
                     GameplaySceneData scene = readScene(loadFile(folder, entry.scene));
                     for (const std::string& levelFile : scene.levels)
                         if (!lib->levels_.count(levelFile))
-                            lib->levels_.emplace(levelFile, readLevel(loadFile(folder, levelFile), lib->aiPlanes_, lib->garage_));
+                            lib->levels_.emplace(levelFile, readLevel(folder, loadFile(folder, levelFile), lib->aiPlanes_, lib->garage_));
                     lib->scenes_.emplace(entry.scene, std::move(scene));
                 }
             } else if (entry.kind == "demo") {

@@ -1,11 +1,15 @@
 #include "content/GameplaySceneBuilder.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/common/SceneEnvironment.h"
-#include "content/game/AirfieldTerrain.h"
+#include "content/game/BoundaryFade.h"
+#include "content/game/ContentMath.h"
+#include "content/game/LandscapeParts.h"
+#include "content/game/TerrainGenerator.h"
 #include "content/game/CourseTemplate.h"
 #include "content/game/PilotTemplates.h"
 #include "content/game/PlaneTemplates.h"
@@ -23,6 +27,7 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
@@ -86,7 +91,40 @@ void buildParkedPlanes(eng::Scene& scene, const ContentLibrary& library, const L
     }
 }
 
-void buildBoundary(eng::Scene& scene, const BoundaryData& b) {
+// Diagonal stripes, strong and faint, for the boundary walls.
+std::shared_ptr<eng::Image> stripes() {
+    auto image = std::make_shared<eng::Image>();
+    image->width = image->height = 32;
+    image->rgba.resize(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            std::uint8_t* px = &image->rgba[static_cast<std::size_t>(y * 32 + x) * 4];
+            px[0] = px[1] = px[2] = 255;
+            px[3] = ((x + y) / 8) % 2 == 0 ? 255 : 90;
+        }
+    return image;
+}
+
+// Red and white posts along the foot of a wall from `a` to `b`, standing on the ground.
+eng::Mesh postsMesh(Vec3 a, Vec3 b, const BoundaryLook& look, const game::TerrainGenerator& ground) {
+    eng::Mesh m;
+    const float length = glm::length(b - a);
+    const int count = std::max(1, static_cast<int>(length / look.postSpacing));
+    const float band = look.postHeight / 6.0f;
+    for (int i = 0; i <= count; ++i) {
+        const Vec3 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(count));
+        const float foot = std::max(ground.groundHeight(p.x, p.z), 0.0f) - 2.0f;
+        for (int k = 0; k < 6; ++k)
+            m.append(eng::MeshFactory::cylinder(2.2f, band, 8),
+                     game::pose({p.x, foot + band * (static_cast<float>(k) + 0.5f), p.z}),
+                     k % 2 == 0 ? eng::Color{0.95f, 0.18f, 0.12f, 1.0f} : eng::Color{0.97f, 0.97f, 0.97f, 1.0f});
+        m.append(eng::MeshFactory::sphere(3.0f, 8, 5), game::pose({p.x, foot + look.postHeight + 1.5f, p.z}),
+                 eng::Color{1.0f, 0.85f, 0.2f, 1.0f});
+    }
+    return m;
+}
+
+void buildBoundary(eng::Scene& scene, const BoundaryData& b, const game::TerrainGenerator& ground) {
     // Solid walls and a ceiling round the course; touching one is the
     // boundary contact of the crash handling.
     const float x0 = b.min.x, x1 = b.max.x, z0 = b.min.z, z1 = b.max.z, top = b.max.y, bottom = b.min.y, thick = b.thickness;
@@ -97,16 +135,49 @@ void buildBoundary(eng::Scene& scene, const BoundaryData& b) {
         const char* name;
         Vec3 at;
         Vec3 size;
-    } walls[] = {{"West Wall", {x0 - thick * 0.5f, cy, cz}, {thick, h, d + 2 * thick}},
-                 {"East Wall", {x1 + thick * 0.5f, cy, cz}, {thick, h, d + 2 * thick}},
-                 {"South Wall", {cx, cy, z0 - thick * 0.5f}, {w, h, thick}},
-                 {"North Wall", {cx, cy, z1 + thick * 0.5f}, {w, h, thick}},
-                 {"Ceiling", {cx, top + thick * 0.5f, cz}, {w + 2 * thick, thick, d + 2 * thick}}};
+        Vec3 inward;
+        Vec3 face;  // the middle of the face toward the course
+    } walls[] = {{"West Wall", {x0 - thick * 0.5f, cy, cz}, {thick, h, d + 2 * thick}, {1, 0, 0}, {x0, cy, cz}},
+                 {"East Wall", {x1 + thick * 0.5f, cy, cz}, {thick, h, d + 2 * thick}, {-1, 0, 0}, {x1, cy, cz}},
+                 {"South Wall", {cx, cy, z0 - thick * 0.5f}, {w, h, thick}, {0, 0, 1}, {cx, cy, z0}},
+                 {"North Wall", {cx, cy, z1 + thick * 0.5f}, {w, h, thick}, {0, 0, -1}, {cx, cy, z1}},
+                 {"Ceiling", {cx, top + thick * 0.5f, cz}, {w + 2 * thick, thick, d + 2 * thick}, {0, -1, 0}, {cx, top, cz}}};
+    const bool shown = b.look && game::LandscapeParts::drawn(scene);
+    game::BoundaryFade* fade = nullptr;
+    std::shared_ptr<eng::Image> pattern;
+    if (shown) {
+        fade = &boundary.addComponent<game::BoundaryFade>();
+        fade->color = b.look->color;
+        fade->fadeDistance = b.look->fadeDistance;
+        pattern = stripes();
+    }
     for (const auto& wall : walls) {
         eng::SceneObject& o = boundary.createChild(wall.name);
         o.setTag("Boundary");
         o.placement().setPosition(wall.at);
         o.addComponent<eng::BoxCollider>(wall.size);
+        if (!shown) continue;
+        // The visible sheet on the course side of the wall, so the pilot sees it before touching the collider.
+        eng::SceneObject& sheet = boundary.createChild(std::string(wall.name) + " Sheet");
+        const Vec3 flatSize = glm::abs(wall.inward) * 0.2f + (Vec3(1.0f) - glm::abs(wall.inward)) * wall.size;
+        sheet.placement().setPosition(wall.face + wall.inward * 0.5f);
+        auto material = eng::Material::make(b.look->color, eng::Shading::Unlit);
+        material->setBlend(eng::BlendMode::Transparent);
+        material->setDoubleSided(true);
+        material->setFogged(false);
+        material->setMainTexture(pattern);
+        const float across = wall.inward.y != 0.0f ? flatSize.x : std::max(flatSize.x, flatSize.z);
+        material->setMainTextureScale({across / 60.0f, (wall.inward.y != 0.0f ? flatSize.z : flatSize.y) / 60.0f});
+        auto& renderer = sheet.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(eng::MeshFactory::box(flatSize)), material);
+        renderer.setEnabled(false);
+        fade->walls.push_back({&renderer, material, wall.inward, wall.face});
+    }
+    if (!shown) return;
+    const Vec3 corners[] = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
+    for (int i = 0; i < 4; ++i) {
+        eng::Mesh side = postsMesh(corners[i], corners[(i + 1) % 4], *b.look, ground);
+        boundary.createChild("Boundary Posts").addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(std::move(side)),
+                                                                               eng::Material::make());
     }
 }
 
@@ -145,10 +216,11 @@ void GameplaySceneBuilder::build(eng::Scene& scene) const {
 
     eng::Sky& sky = SceneEnvironment::build(scene, level.landscape.sky, level.landscape.fog);
     sky.object().addComponent<flight::SkyBoxRotate>().SkyBoxSpeed = level.landscape.sky.turnSpeed;
-    game::Airfield(level.landscape.terrain, level.runway, level.landscape.water).build(scene);
+    const std::unique_ptr<game::TerrainGenerator> ground = game::TerrainGenerator::make(level.landscape, level.runway);
+    ground->build(scene);
     buildParkedPlanes(scene, library, level);
     buildCamera(scene, level);
-    buildBoundary(scene, level.boundary);
+    buildBoundary(scene, level.boundary, *ground);
 
     // Every level's course and spawn points, in the scene file's order.
     std::vector<play::GameLevels> levels;
@@ -166,6 +238,7 @@ void GameplaySceneBuilder::build(eng::Scene& scene) const {
         aiSpawns.emplace_back(&marker(scene, "AI Spawn " + std::to_string(i + 1), level.ai.spawns[static_cast<std::size_t>(i)]));
         PlaneData rival = library.aiPlane(level.ai.templates[static_cast<std::size_t>(i)]);
         for (const auto& [field, value] : level.ai.tuning) rival.tuning[field] = value;
+        if (level.ai.drag) rival.drag = *level.ai.drag;
         rivals.push_back(game::makeAiPlane(rival, library));
     }
 

@@ -49,6 +49,13 @@ void SoundManager::SetSettings() {
     }
 }
 
+SoundManager::~SoundManager() {
+    // A slider torn down first (the scene's objects go in no set order) took
+    // its event with it: there is nothing left to leave.
+    if (!VFX_Slider) vfxSlider_.release();
+    if (!Music_Slider) musicSlider_.release();
+}
+
 void SoundManager::AddListeners() {
     const eng::Handle<SoundManager> self(this);
     if (VFX_Slider)

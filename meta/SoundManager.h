@@ -33,6 +33,8 @@ class SoundManager : public eng::Component {
 public:
     static inline eng::SceneStatic<eng::Handle<SoundManager>> instance;
 
+    ~SoundManager() override;
+
     // Fields in declared order (set by scene content).
     eng::Handle<eng::AudioSource> VFX;
     eng::Handle<eng::AudioSource> Music;

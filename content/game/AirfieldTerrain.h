@@ -12,19 +12,20 @@
 // the mountains rise, the lake, the number of trees, the water and the
 // runway come from the level's data.
 #include "content/ContentData.h"
+#include "content/game/TerrainGenerator.h"
 #include "engine/core/Scene.h"
 
 namespace content::game {
 
-class Airfield {
+class Airfield : public TerrainGenerator {
 public:
     Airfield(const TerrainData& terrain, const RunwayData& runway, const WaterData& water)
         : terrain_(terrain), runway_(runway), water_(water) {}
 
     // The terrain height at a world point (0 on the airfield).
-    float groundHeight(float x, float z) const;
+    float groundHeight(float x, float z) const override;
     // Builds the terrain, its collider and the airfield scenery.
-    void build(eng::Scene& scene) const;
+    void build(eng::Scene& scene) const override;
 
 private:
     void buildTerrain(eng::Scene& scene) const;

@@ -34,6 +34,8 @@ public:
         if (auto end = std::exchange(end_, nullptr)) end();
     }
     bool active() const { return static_cast<bool>(end_); }
+    // Forgets the membership without ending it: for an event already gone.
+    void release() { end_ = nullptr; }
 
 private:
     std::function<void()> end_;

@@ -14,7 +14,8 @@ ParseResult parse(std::vector<std::string> args) {
 TEST(CommandLineTest, ParsesEveryOption) {
     const ParseResult r = parse({"--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/x", "--scene",
                                  "Test Course", "--autoplay", "--autoplay-strategy", "wait-for-ai", "--network", "off",
-                                 "--max-fill", "0.25", "--remote-config", "http://127.0.0.1:9/c"});
+                                 "--max-fill", "0.25", "--remote-config", "http://127.0.0.1:9/c", "--autoplay-skill",
+                                 "clumsy", "--campaign-levels", "3", "--print-settings", "TotalCurrency,Stars 0 1"});
     ASSERT_TRUE(r.options) << r.message;
     const Options& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -28,6 +29,9 @@ TEST(CommandLineTest, ParsesEveryOption) {
     EXPECT_FALSE(*o.networkReachable);
     EXPECT_DOUBLE_EQ(o.maxFill, 0.25);
     EXPECT_EQ(o.remoteConfigUrl, "http://127.0.0.1:9/c");
+    EXPECT_EQ(o.autoplaySkill, "clumsy");
+    EXPECT_EQ(o.campaignLevels, 3);
+    EXPECT_EQ(o.printSettings, (std::vector<std::string>{"TotalCurrency", "Stars 0 1"}));
 }
 
 TEST(CommandLineTest, RefusesUnknownAndMalformedOptionsWithExitTwo) {
@@ -53,7 +57,7 @@ TEST(CommandLineTest, NumbersAndTextsAreReadStrictly) {
         {"--screenshot-frame", "0"}, {"--admob-fill", "nan"}, {"--admob-latency", "nan"}, {"--ad-duration", "nan"},
         {"--max-fill", "inf"}, {"--max-latency", "1e308"}, {"--max-latency", "1e400"}, {"--ad-duration", "1e-300"},
         {"--ad-duration", "301"}, {"--admob-latency", "-1"}, {"--admob-latency", "0.5s"}, {"--admob-fill", "1.0001"},
-        {"--admob-fill", ".5."},
+        {"--admob-fill", ".5."}, {"--campaign-levels", "0"}, {"--autoplay-skill", ""},
     };
     for (const auto& [option, value] : bad) {
         const ParseResult r = parse({option, value});

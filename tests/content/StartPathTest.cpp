@@ -139,7 +139,7 @@ TEST_F(StartPath, FirstLaunchAsksForConsentThenGoesThroughTheMenuIntoTheTestCour
     press(kMenuPlayButtonName);
     press(levelButtonName(0).c_str());
     ASSERT_TRUE(finishLoad());
-    ASSERT_EQ(active(), "Test Course");
+    ASSERT_EQ(active(), "Scene 1");  // level selection's first level
     EXPECT_TRUE(play::HUDHandle::instance.get());
     engine.advance(kFrame);
     EXPECT_EQ(recorder.count("gameanalytics", "progression"), 1) << "the level's start";

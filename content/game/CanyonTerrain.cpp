@@ -1,0 +1,98 @@
+#include "content/game/CanyonTerrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/game/ContentMath.h"
+#include "content/game/LandscapeParts.h"
+#include "engine/math/Noise.h"
+#include "engine/math/Scalar.h"
+
+namespace content::game {
+
+namespace {
+
+using eng::Color;
+using eng::MeshFactory;
+using eng::Vec3;
+
+float outside(float x, float z, float x0, float x1, float z0, float z1) {
+    const float dx = std::max({x0 - x, 0.0f, x - x1});
+    const float dz = std::max({z0 - z, 0.0f, z - z1});
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+eng::Mesh cactusMesh(int kind) {
+    eng::Mesh m;
+    const Color green{0.30f, 0.52f, 0.26f, 1.0f};
+    const float h = kind == 0 ? 7.0f : 5.0f;
+    m.append(MeshFactory::capsule(0.6f, h, 7, 4), pose({0, h * 0.5f, 0}), green);
+    m.append(MeshFactory::capsule(0.42f, 3.0f, 6, 3), pose({1.2f, h * 0.55f, 0}), green);
+    m.append(MeshFactory::cylinder(0.4f, 1.2f, 6), pose({0.7f, h * 0.4f, 0}, {0, 0, 90}), green);
+    if (kind == 0) {
+        m.append(MeshFactory::capsule(0.38f, 2.4f, 6, 3), pose({-1.1f, h * 0.7f, 0}), green);
+        m.append(MeshFactory::cylinder(0.36f, 1.0f, 6), pose({-0.6f, h * 0.6f, 0}, {0, 0, 90}), green);
+    }
+    return m;
+}
+
+eng::Mesh boulderMesh() {
+    eng::Mesh m;
+    m.append(MeshFactory::sphere(3.4f, 6, 4), pose({0, 0.8f, 0}, {0, 0, 0}, {1.3f, 0.8f, 1.0f}), Color{0.70f, 0.38f, 0.24f, 1.0f});
+    m.append(MeshFactory::sphere(2.0f, 5, 4), pose({3.0f, 0.4f, 1.0f}), Color{0.78f, 0.46f, 0.30f, 1.0f});
+    return m;
+}
+
+}  // namespace
+
+float CanyonTerrain::groundHeight(float x, float z) const {
+    const float dunes = eng::fractalNoise(x / terrain_.hillScale + 3.1f, z / terrain_.hillScale + 7.3f, 3) * shape_.duneHeight;
+    const float wobble = (eng::fractalNoise(x / 150.0f + 5.0f, z / 150.0f + 2.0f, 3) - 0.5f);
+    float mesas = 0.0f;
+    for (const TerrainBlob& m : shape_.mesas) {
+        const float d = std::hypot(x - m.centre.x, z - m.centre.y) + wobble * m.radius * 0.35f;
+        // Two tiers: a broad lower cliff and a narrower cap.
+        const float lower = 1.0f - eng::smoothStep(m.radius - shape_.cliff, m.radius, d);
+        const float upper = 1.0f - eng::smoothStep(m.radius * 0.68f - shape_.cliff, m.radius * 0.68f, d);
+        mesas = std::max(mesas, m.height * (0.55f * lower + 0.45f * upper));
+    }
+    // The cliffs' foot wanders outside the rectangle only, never into the course.
+    const float out = outside(x, z, shape_.rimMin.x, shape_.rimMax.x, shape_.rimMin.y, shape_.rimMax.y);
+    const float beyond = out + wobble * 160.0f * eng::smoothStep(0.0f, 200.0f, out);
+    const float rim = shape_.rimHeight * (0.5f * eng::smoothStep(0.0f, 90.0f, beyond) + 0.5f * eng::smoothStep(320.0f, 420.0f, beyond)) *
+                      (0.8f + 0.4f * eng::fractalNoise(x / 500.0f + 1.0f, z / 500.0f + 4.0f, 2));
+    return LandscapeParts::landMask(x, z) * (dunes + std::max(mesas, rim));
+}
+
+void CanyonTerrain::build(eng::Scene& scene) const {
+    eng::TerrainPalette desert;
+    desert.sandHeight = 2.5f;
+    desert.snowHeight = 100000.0f;
+    desert.rockSlope = 0.8f;
+    desert.sand = {0.93f, 0.76f, 0.52f, 1.0f};
+    desert.grassLow = {0.88f, 0.62f, 0.38f, 1.0f};
+    desert.grassHigh = {0.80f, 0.44f, 0.26f, 1.0f};
+    desert.rock = {0.66f, 0.32f, 0.20f, 1.0f};
+    const eng::TerrainPalette palette = LandscapeParts::palette(terrain_, desert);
+    LandscapeParts::buildGround(scene, terrain_, palette, [this](float x, float z) { return groundHeight(x, z); });
+    LandscapeParts::buildAirfield(scene, runway_);
+
+    const TerrainData& t = terrain_;
+    const float sx = static_cast<float>(t.width - 1) * t.cellSize, sz = static_cast<float>(t.depth - 1) * t.cellSize;
+    const auto onSand = [&](std::uint32_t i, std::uint32_t salt, float minScale, float spread, int kinds) {
+        LandscapeParts::Placement p;
+        const float x = t.origin.x + sx * hashUnit(i * 3u + salt), z = t.origin.z + sz * hashUnit(i * 3u + salt + 1u);
+        if (LandscapeParts::flatDistance(x, z) < 100.0f) return p;
+        const float h = groundHeight(x, z);
+        if (h > shape_.duneHeight + 2.0f) return p;  // the floor only, not the mesas' sides
+        p = {true, {x, h - 0.2f, z}, 360.0f * hashUnit(i * 5u + salt), minScale + spread * hashUnit(i * 7u + salt),
+             static_cast<int>(i % static_cast<std::uint32_t>(kinds))};
+        return p;
+    };
+    LandscapeParts::scatter(scene, "Cacti", {cactusMesh(0), cactusMesh(1)}, t.trees, t.trees * 6,
+                            [&](std::uint32_t i) { return onSand(i, 1u, 0.8f, 0.6f, 2); });
+    LandscapeParts::scatter(scene, "Boulders", {boulderMesh()}, t.trees / 3, t.trees * 3,
+                            [&](std::uint32_t i) { return onSand(i, 17u, 0.6f, 1.6f, 1); });
+}
+
+}  // namespace content::game

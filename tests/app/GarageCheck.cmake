@@ -1,0 +1,43 @@
+# Coins earned by playing (a two-level campaign in a fresh data folder), then
+# the garage as a player uses it: the first plane on sale those coins pay
+# for bought and selected, and the level that follows spawns that plane.
+#   cmake -DEXE=... -DDATA_DIR=... -P GarageCheck.cmake
+file(REMOVE_RECURSE "${DATA_DIR}")
+execute_process(COMMAND "${EXE}" --data-dir "${DATA_DIR}" --headless --autoplay --autoplay-strategy campaign --campaign-levels 2
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+message("${output}")
+if(NOT status STREQUAL "0" OR NOT output MATCHES "\"campaign_complete\":true")
+  message("${errors}")
+  message(FATAL_ERROR "the campaign that earns the coins did not complete (status '${status}')")
+endif()
+
+execute_process(COMMAND "${EXE}" --data-dir "${DATA_DIR}" --headless --autoplay --autoplay-strategy garage
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+message("${output}")
+if(NOT status STREQUAL "0")
+  message("${errors}")
+  message(FATAL_ERROR "the garage run ended with status '${status}'")
+endif()
+string(REGEX MATCH "{[^\n]*}[ \n]*$" summary "${output}")
+foreach(key bought_plane bought_plane_name coins_before_purchase coins_after_purchase selected_plane spawned_plane_name result)
+  string(JSON ${key} ERROR_VARIABLE missing GET "${summary}" ${key})
+  if(missing)
+    message(FATAL_ERROR "the garage summary has no '${key}': ${summary}")
+  endif()
+endforeach()
+if(bought_plane STREQUAL "null" OR bought_plane EQUAL 0)
+  message(FATAL_ERROR "no plane on sale was bought: ${summary}")
+endif()
+if(NOT coins_after_purchase LESS coins_before_purchase)
+  message(FATAL_ERROR "the purchase cost nothing (${coins_before_purchase} -> ${coins_after_purchase})")
+endif()
+if(NOT selected_plane EQUAL bought_plane)
+  message(FATAL_ERROR "the stored selection is plane ${selected_plane}, the bought one ${bought_plane}")
+endif()
+if(NOT spawned_plane_name STREQUAL bought_plane_name)
+  message(FATAL_ERROR "the level spawned '${spawned_plane_name}', the garage sold '${bought_plane_name}'")
+endif()
+if(NOT result STREQUAL "win")
+  message(FATAL_ERROR "the level flown with the new plane was not won: ${result}")
+endif()
+message("garage: bought '${bought_plane_name}' for ${coins_before_purchase} -> ${coins_after_purchase} coins; the level spawned it and was won")
