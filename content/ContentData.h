@@ -38,8 +38,10 @@ struct PlaneData {
     float maxPitchAngle = 80.0f;
 };
 
-// The "airfield" terrain generator: a height field flat round the airfield
-// and its corridors, low hills, a lake, mountains beyond the given area.
+// A landscape's terrain: the generator by name, the height field's grid, and
+// its shape. "airfield": flat round the airfield and its corridors, low
+// hills, a lake, mountains beyond the given area; "coast", "valley" and
+// "canyon" carry their own shapes (LandscapeShapes.h).
 struct TerrainData {
     std::string generator;
     float cellSize = 25.0f;

@@ -167,7 +167,7 @@ void buildBoundary(eng::Scene& scene, const BoundaryData& b, const game::Terrain
         material->setFogged(false);
         material->setMainTexture(pattern);
         const float across = wall.inward.y != 0.0f ? flatSize.x : std::max(flatSize.x, flatSize.z);
-        material->setMainTextureScale({across / 60.0f, (wall.inward.y != 0.0f ? flatSize.z : flatSize.y) / 60.0f});
+        material->setMainTextureScale({across / 160.0f, (wall.inward.y != 0.0f ? flatSize.z : flatSize.y) / 160.0f});
         auto& renderer = sheet.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(eng::MeshFactory::box(flatSize)), material);
         renderer.setEnabled(false);
         fade->walls.push_back({&renderer, material, wall.inward, wall.face});

@@ -3,9 +3,10 @@
 // (the level controller's gameLevels, in order) and the static
 // GameManager::Level picks the one to play. Every level gets its course
 // template and its pilot and plane spawn points; the level played also
-// brings its landscape (terrain, sky, fog, water), the runway and airfield,
+// brings its landscape (the terrain generator it names, sky, fog, water), the runway and airfield,
 // the parked planes, the establishing view, the boundary walls (solid,
-// tagged "Boundary"), the pilot's bound, the AI planes with their spawn
+// tagged "Boundary"; with the level's boundary look, translucent sheets that
+// fade in as the camera nears them and posts along their foot), the pilot's bound, the AI planes with their spawn
 // points and the HUD with its title.
 //
 // Before the tap to continue the scene shows the level from its

@@ -68,7 +68,8 @@ float CoastTerrain::groundHeight(float x, float z) const {
         h = -3.5f + 3.1f * ((s - 0.5f) / 0.35f);
     else
         h = -0.4f + 0.4f * ((s - 0.85f) / 0.15f);
-    const float inland = eng::smoothStep(0.88f, 1.0f, s);
+    const float inland = eng::smoothStep(0.88f, 1.0f, s) * LandscapeParts::landMask(x, z);
+    if (inland <= 0.0f) return h;  // most of the map is sea: spare it the hills' noise
     const float hills =
         std::max(0.0f, eng::fractalNoise(x / terrain_.hillScale + 3.1f, z / terrain_.hillScale + 7.3f, 4) - 0.42f) * terrain_.hillHeight;
     float peaks = 0.0f;
@@ -77,7 +78,7 @@ float CoastTerrain::groundHeight(float x, float z) const {
         peaks = std::max(peaks, i.height * inner * inner);
     }
     const float rugged = 0.75f + 0.5f * eng::fractalNoise(x / 180.0f + 8.0f, z / 180.0f + 1.0f, 3);
-    return h + LandscapeParts::landMask(x, z) * inland * (hills + peaks * rugged);
+    return h + inland * (hills + peaks * rugged);
 }
 
 void CoastTerrain::build(eng::Scene& scene) const {
