@@ -17,10 +17,13 @@ void TutorialPages::onLateTick() { show(); }
 void TutorialPages::show() {
     const eng::Animator* a = animator_.get();
     shown_ = -1;
+    const eng::SceneObject* cover = coveredBy.get();
+    const bool covered = cover && cover->activeInHierarchy();
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const bool current = a && a->isInState(stateName(static_cast<int>(i)));
         if (current) shown_ = static_cast<int>(i);
-        if (eng::SceneObject* page = pages[i].get(); page && page->activeSelf() != current) page->setActive(current);
+        const bool visible = current && !covered;
+        if (eng::SceneObject* page = pages[i].get(); page && page->activeSelf() != visible) page->setActive(visible);
     }
 }
 

@@ -1,0 +1,103 @@
+#include "play/RaceStandings.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Vector.h"
+#include "flight/AeroplaneAiControl.h"
+#include "play/GameManager.h"
+#include "shared/GameLevel.h"
+
+namespace play {
+
+namespace {
+
+float distanceBetween(const eng::SceneObject& a, const eng::SceneObject& b) {
+    return eng::magnitude(a.placement().position() - b.placement().position());
+}
+
+}  // namespace
+
+bool RaceStandings::ahead(const Progress& a, const Progress& b) {
+    if (a.finishOrder >= 0 || b.finishOrder >= 0) {
+        if (a.finishOrder < 0) return false;
+        if (b.finishOrder < 0) return true;
+        return a.finishOrder < b.finishOrder;
+    }
+    if (a.target != b.target) return a.target > b.target;
+    return a.distance < b.distance;
+}
+
+int RaceStandings::placeOf(const std::vector<Progress>& planes, std::size_t who) {
+    if (who >= planes.size()) return 0;
+    int place = 1;
+    for (std::size_t i = 0; i < planes.size(); ++i)
+        if (i != who && ahead(planes[i], planes[who])) ++place;
+    return place;
+}
+
+void RaceStandings::onLateTick() {
+    GameManager* gm = GameManager::instance.get();
+    GameLevel* level = gm ? gm->CurrentGameLevel.get() : nullptr;
+    if (!gm || !level) return;
+    // The run starts with the tap, which brings the course; its time counts
+    // scaled time (a pause stops it) until the run ends.
+    started_ = true;
+    if (!stopped_) runTime_ += time().deltaTime();
+    if (!gm->GameStatus) {
+        stopped_ = true;
+        // The run ends as a win only at the finish line.
+        if (gm->GameWon() && player_.finishOrder < 0) player_.finishOrder = finishers_++;
+    }
+    track(*level);
+}
+
+void RaceStandings::track(GameLevel& level) {
+    GameManager& gm = *GameManager::instance.get();
+    const int finishIndex = static_cast<int>(level.CheckPoints.size()) - 1;
+    const eng::SceneObject* finish = level.FinishPoint.get();
+
+    // The player: the first check point still on (the finish is never switched off before the end).
+    ringsTotal_ = 0;
+    ringsPassed_ = 0;
+    int next = -1;
+    for (int i = 0; i <= finishIndex; ++i) {
+        const eng::SceneObject* cp = level.CheckPoints[static_cast<std::size_t>(i)].get();
+        if (!cp || cp == finish) continue;
+        ++ringsTotal_;
+        if (!cp->activeSelf()) ++ringsPassed_;
+        else if (next < 0) next = i;
+    }
+    if (next < 0) next = std::max(finishIndex, 0);
+    eng::SceneObject* target = finishIndex >= 0 ? level.CheckPoints[static_cast<std::size_t>(next)].get() : nullptr;
+    nextTarget_ = target;
+    const eng::SceneObject* plane = gm.PlaneObject.get();
+    player_.target = next;
+    if (plane && target) player_.distance = distanceBetween(*plane, *target);
+
+    // The AI planes: the check point each steers for.
+    rivals_.clear();
+    ai_.resize(gm.AiPlanesList.size());
+    for (std::size_t i = 0; i < gm.AiPlanesList.size(); ++i) {
+        eng::SceneObject* ai = gm.AiPlanesList[i].get();
+        Progress& p = ai_[i];
+        if (!ai) continue;
+        rivals_.emplace_back(ai);
+        if (const auto* control = ai->getComponent<flight::AeroplaneAiControl>())
+            p.target = std::clamp(control->CheckPointNumber, 0, std::max(finishIndex, 0));
+        const eng::SceneObject* aim = finishIndex >= 0 ? level.CheckPoints[static_cast<std::size_t>(p.target)].get() : nullptr;
+        if (aim) p.distance = distanceBetween(*ai, *aim);
+        if (p.finishOrder < 0 && finish && p.target == finishIndex && distanceBetween(*ai, *finish) < kFinishRadius)
+            p.finishOrder = finishers_++;
+    }
+
+    all_.clear();
+    all_.push_back(player_);
+    all_.insert(all_.end(), ai_.begin(), ai_.end());
+    planeCount_ = static_cast<int>(all_.size());
+    // After the run the place is the one the player ended with.
+    if (!stopped_ || player_.finishOrder >= 0) place_ = placeOf(all_, 0);
+}
+
+}  // namespace play
