@@ -28,8 +28,9 @@ RaceHudData readRaceHud(const DataNode& root) {
         d.ring.glow = n->flag("glow", d.ring.glow);
     }
     if (const auto n = root.find("edgeArrow")) {
-        n->expectObject({"margin", "size", "color"});
+        n->expectObject({"margin", "topMargin", "size", "color"});
         d.edgeArrow.margin = n->number("margin", 0.0, 500.0, d.edgeArrow.margin);
+        d.edgeArrow.topMargin = n->number("topMargin", 0.0, 500.0, d.edgeArrow.topMargin);
         d.edgeArrow.size = n->number("size", 4.0, 400.0, d.edgeArrow.size);
         d.edgeArrow.color = color(*n, "color", d.edgeArrow.color);
     }

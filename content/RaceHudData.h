@@ -18,7 +18,8 @@ struct RaceHudData {
         bool glow = true;         // the next ring unlit and unfogged: as bright far away as near
     } ring;
     struct EdgeArrow {
-        float margin = 90.0f;  // canvas units from the screen's edge
+        float margin = 90.0f;      // canvas units from the screen's edge
+        float topMargin = 360.0f;  // from the top edge: below the instruments
         float size = 70.0f;
         eng::Color color{1.0f, 0.2f, 0.75f, 1.0f};
     } edgeArrow;

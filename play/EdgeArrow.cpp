@@ -13,7 +13,7 @@
 
 namespace play {
 
-EdgeArrow::Placement EdgeArrow::place(eng::Vec3 point, eng::Vec2 size, float margin) {
+EdgeArrow::Placement EdgeArrow::place(eng::Vec3 point, eng::Vec2 size, float margin, float topMargin) {
     Placement p;
     if (size.x <= 0.0f || size.y <= 0.0f) return p;
     const bool inFront = point.z > 0.0f;
@@ -22,10 +22,14 @@ EdgeArrow::Placement EdgeArrow::place(eng::Vec3 point, eng::Vec2 size, float mar
     eng::Vec2 d{point.x - centre.x, point.y - centre.y};
     if (!inFront) d = -d;
     if (std::fabs(d.x) < 1e-4f && std::fabs(d.y) < 1e-4f) d = {0.0f, -1.0f};  // straight behind: point down
-    const float hx = std::max(centre.x - margin, 1.0f), hy = std::max(centre.y - margin, 1.0f);
-    const float t = std::min(std::fabs(d.x) > 1e-6f ? hx / std::fabs(d.x) : 1e30f, std::fabs(d.y) > 1e-6f ? hy / std::fabs(d.y) : 1e30f);
+    if (topMargin < 0.0f) topMargin = margin;
+    // The distances from the centre to the inset rectangle's sides, kept round the centre.
+    const float side = std::max(centre.x - margin, 1.0f);
+    const float up = std::max(centre.y - topMargin, 1.0f), down = std::max(centre.y - margin, 1.0f);
+    const float tx = std::fabs(d.x) > 1e-6f ? side / std::fabs(d.x) : 1e30f;
+    const float ty = d.y > 1e-6f ? up / d.y : (d.y < -1e-6f ? down / -d.y : 1e30f);
     p.shown = true;
-    p.at = centre + d * t;
+    p.at = centre + d * std::min(tx, ty);
     p.angle = std::atan2(d.y, d.x);
     return p;
 }
@@ -39,7 +43,7 @@ void EdgeArrow::onLateTick() {
     const eng::ScreenSize& screen = engine().screen();
     if (const eng::ui::RectLayout* r = layout()) scale_ = r->scaleFactor();
     const eng::Vec3 point = cam->worldToScreenPoint(target->placement().position(), screen);
-    last_ = place(point, {static_cast<float>(screen.width), static_cast<float>(screen.height)}, margin * scale_);
+    last_ = place(point, {static_cast<float>(screen.width), static_cast<float>(screen.height)}, margin * scale_, topMargin * scale_);
 }
 
 void EdgeArrow::draw(eng::ui::UiPainter& painter) {

@@ -25,13 +25,15 @@ public:
     };
     // Where the arrow goes for a target whose screen point (pixels, and its
     // depth in front of the camera: <= 0 behind) is `point`, on a screen of
-    // `size` pixels, its tip kept `margin` pixels inside the edge. A point
-    // behind the camera projects mirrored through the centre, so its
-    // direction is turned round.
-    static Placement place(eng::Vec3 point, eng::Vec2 size, float margin);
+    // `size` pixels, its tip kept `margin` pixels inside the edge
+    // (`topMargin` at the top, where the instruments sit; negative: the
+    // same as the others). A point behind the camera projects mirrored
+    // through the centre, so its direction is turned round.
+    static Placement place(eng::Vec3 point, eng::Vec2 size, float margin, float topMargin = -1.0f);
 
     eng::Handle<RaceStandings> standings;
-    float margin = 90.0f;  // canvas units
+    float margin = 90.0f;     // canvas units
+    float topMargin = 360.0f;  // canvas units: below the top row of instruments
     float size = 70.0f;    // canvas units
     eng::Color color{1.0f, 0.2f, 0.75f, 1.0f};
 

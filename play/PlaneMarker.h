@@ -1,9 +1,10 @@
 #pragma once
 // While the pilot is on foot, a bobbing arrow and a caption over the parked
-// plane, so a first-time player sees where to walk. It goes once the pilot
-// has boarded (the plane's controls are on), after the run and while the
-// plane is behind the camera. Drawn over a full-screen element; the caption
-// is a child label that follows the arrow.
+// plane, so a first-time player sees where to walk; with the plane out of
+// view (or behind the camera) the arrow waits at the screen's edge pointing
+// toward it. It goes once the pilot has boarded (the plane's controls are
+// on) and after the run. Drawn over a full-screen element; the caption is a
+// child label that follows the arrow.
 #include "engine/core/Handle.h"
 #include "engine/math/Types.h"
 #include "engine/render/DrawList2D.h"
@@ -32,6 +33,7 @@ public:
     bool shown() const { return shown_; }
 
     void onLateTick() override;
+    void onDisable() override { shown_ = false; }
     void draw(eng::ui::UiPainter& painter) override;
 
 private:
@@ -39,6 +41,8 @@ private:
     eng::Camera* camera();
     eng::Handle<eng::Camera> camera_;
     bool shown_ = false;
+    bool atEdge_ = false;
+    float angle_ = 0.0f;
     eng::Vec2 at_{0.0f};
     float scale_ = 1.0f;
     float phase_ = 0.0f;

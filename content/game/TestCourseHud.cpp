@@ -471,7 +471,7 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
                      style.ring.glow};
     race.finishDelay = style.finish.delay;
     race.finishDuration = style.finish.duration;
-    // Drawn under the controls: the streaks, the markers, the edge arrow.
+    // Drawn under the controls: the streaks and the markers.
     auto& speed = overlay<play::SpeedSense>(hud, "Speed Lines");
     speed.fovFromSpeed = style.speed.fovFromSpeed;
     speed.fovFullSpeed = style.speed.fovFullSpeed;
@@ -486,11 +486,6 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
     rivals.farDistance = style.rivals.farDistance;
     rivals.size = style.rivals.size;
     rivals.color = style.rivals.color;
-    auto& arrow = overlay<play::EdgeArrow>(hud, "Ring Arrow");
-    arrow.standings = &standings;
-    arrow.margin = style.edgeArrow.margin;
-    arrow.size = style.edgeArrow.size;
-    arrow.color = style.edgeArrow.color;
     auto& planeMarker = overlay<play::PlaneMarker>(hud, "Plane Marker");
     planeMarker.height = style.planeMarker.height;
     planeMarker.size = style.planeMarker.size;
@@ -520,6 +515,13 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
                                   ui::ButtonStyle::Secondary, 38.0f);
     camera.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::CameraModeChange));
     b.keyHint(camera.object(), "cameraKey");
+    // Over the controls, so a control at the edge never hides it (it takes no presses).
+    auto& arrow = overlay<play::EdgeArrow>(hud, "Ring Arrow");
+    arrow.standings = &standings;
+    arrow.margin = style.edgeArrow.margin;
+    arrow.topMargin = style.edgeArrow.topMargin;
+    arrow.size = style.edgeArrow.size;
+    arrow.color = style.edgeArrow.color;
 
     ui::Button& enter = b.button(hud, kEnterPlaneButtonName, b.text("enterPlane"), kBottomRight, {-110.0f, 150.0f}, {470.0f, 150.0f},
                                  ui::ButtonStyle::Success, 54.0f);
@@ -540,10 +542,11 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
     // win panels sit a little low, so their title ribbon clears the top banner.
     SceneObject& victory = buildResultPanel(b, hud, "Victory Panel", b.text("victoryTitle"), theme.success, {1000.0f, 700.0f}, -60.0f);
     SceneObject& won = buildResultPanel(b, hud, "Won Panel", b.text("wonTitle"), theme.secondary, {1000.0f, 700.0f}, -60.0f);
-    ui::Button& tryPlane = b.button(won, "Try Plane Button", b.text("tryPlane"), kBottom, {0.0f, -84.0f}, {560.0f, 120.0f},
-                                    ui::ButtonStyle::Secondary, 46.0f);
-    ui::Button& tryNewPlane = b.button(victory, "Try Plane Button", b.text("tryPlane"), kBottom, {0.0f, -84.0f}, {560.0f, 120.0f},
-                                       ui::ButtonStyle::Secondary, 46.0f);
+    ui::Button& tryPlane = b.button(won, "Try Plane Button", b.text("tryPlane"), kCentre, {235.0f, -115.0f}, {450.0f, 130.0f},
+                                    ui::ButtonStyle::Secondary, 42.0f);
+    // Beside the double-coin button (the rewards' row at y -175 is -115 on the panel, which sits 60 low).
+    ui::Button& tryNewPlane = b.button(victory, "Try Plane Button", b.text("tryPlane"), kCentre, {235.0f, -115.0f}, {450.0f, 130.0f},
+                                       ui::ButtonStyle::Secondary, 42.0f);
     play::PlaneDropManager& planeOffer = buildPlaneOffer(b, hud, won);
     for (const auto& [button, panel] : {std::pair{&tryPlane, &won}, std::pair{&tryNewPlane, &victory}}) {
         auto& opener = button->object().addComponent<play::PlaneOfferButton>();
@@ -574,8 +577,8 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
     // Place and time either side of the coins.
     ui::Text& winPlace = b.label(rewards, "Result Place", "", kCentre, {-330.0f, -45.0f}, {300.0f, 70.0f}, 44.0f, true);
     ui::Text& winTime = b.label(rewards, "Result Time", "", kCentre, {340.0f, -45.0f}, {300.0f, 70.0f}, 44.0f, true);
-    ui::Button& doubleCoin = b.button(rewards, "Double Coin Button", b.text("doubleCoins"), kCentre, {0.0f, -175.0f}, {560.0f, 130.0f},
-                                      ui::ButtonStyle::Success, 52.0f);
+    ui::Button& doubleCoin = b.button(rewards, "Double Coin Button", b.text("doubleCoins"), kCentre, {-235.0f, -175.0f}, {450.0f, 130.0f},
+                                      ui::ButtonStyle::Success, 48.0f);
     ui::Image& adTag = b.image(doubleCoin.object(), "Ad Tag", nullptr, theme.gold, {1.0f, 1.0f}, {18.0f, 22.0f}, {84.0f, 52.0f});
     adTag.cornerRadius = 16.0f;
     adTag.preserveAspect = false;
@@ -661,14 +664,15 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
     handle.NitroPanelbutton = &watch;
     handle.NitroPanelNoThanksbutton = &noThanks;
 
-    buildFinishMoment(b, scene, race);
+    SceneObject& finishMoment = buildFinishMoment(b, scene, race);
     auto& keys = hud.addComponent<play::HudKeys>();
     keys.PauseButton = &pauseButton.object();
     if (SceneObject* panel = pausePanel.findChild("Panel")) keys.ResumeButton = panel->findChild(kResumeButtonName);
     keys.CameraButton = &camera.object();
     keys.NitroButton = nitro.findChild(kNitroButtonName);
     keys.NitroAdButton = nitro.findChild(kNitroAdButtonName);
-    if (auto* pages = tutorial.getComponent<play::TutorialPages>()) pages->coveredBy = &pausePanel;
+    if (auto* pages = tutorial.getComponent<play::TutorialPages>())
+        pages->coveredBy = {&pausePanel, &finishMoment, &victory, &won, &failed, &planeOffer.object()};
     return handle;
 }
 
