@@ -76,8 +76,11 @@ void RaceStandings::track(GameLevel& level) {
     player_.target = next;
     if (plane && target) player_.distance = distanceBetween(*plane, *target);
 
-    // The AI planes: the check point each steers for.
+    // The AI planes: the check point each steers for. A plane that is gone
+    // (crashed into something) races no more.
     rivals_.clear();
+    all_.clear();
+    all_.push_back(player_);
     ai_.resize(gm.AiPlanesList.size());
     for (std::size_t i = 0; i < gm.AiPlanesList.size(); ++i) {
         eng::SceneObject* ai = gm.AiPlanesList[i].get();
@@ -90,11 +93,8 @@ void RaceStandings::track(GameLevel& level) {
         if (aim) p.distance = distanceBetween(*ai, *aim);
         if (p.finishOrder < 0 && finish && p.target == finishIndex && distanceBetween(*ai, *finish) < kFinishRadius)
             p.finishOrder = finishers_++;
+        all_.push_back(p);
     }
-
-    all_.clear();
-    all_.push_back(player_);
-    all_.insert(all_.end(), ai_.begin(), ai_.end());
     planeCount_ = static_cast<int>(all_.size());
     // After the run the place is the one the player ended with.
     if (!stopped_ || player_.finishOrder >= 0) place_ = placeOf(all_, 0);

@@ -306,7 +306,7 @@ play::PlaneDropManager& buildPlaneOffer(const Builder& b, SceneObject& hud, Scen
     ui::Image& picture = b.image(card, "Plane Picture", nullptr, Color{1, 1, 1, 1}, kCentre, {0.0f, 20.0f}, {380.0f, 380.0f});
     ui::Button& watch = b.button(card, "Watch Ad Button", b.text("tryPlaneWatch"), kBottom, {0.0f, 50.0f}, {620.0f, 124.0f},
                                  ui::ButtonStyle::Success, 46.0f);
-    ui::Image& icon = b.image(watch.object(), "Plane Icon", nullptr, Color{1, 1, 1, 1}, {0.0f, 0.5f}, {-40.0f, 0.0f}, {110.0f, 110.0f});
+    ui::Image& icon = b.image(watch.object(), "Plane Icon", nullptr, Color{1, 1, 1, 1}, {0.0f, 0.5f}, {-128.0f, 0.0f}, {104.0f, 104.0f});
     ui::Button& cross = b.button(p.object(), "Cross Button", b.text("tryPlaneClose"), kTopRight, {20.0f, 20.0f}, {110.0f, 110.0f},
                                  ui::ButtonStyle::Danger, 56.0f);
     auto& drop = p.object().addComponent<play::PlaneDropManager>();

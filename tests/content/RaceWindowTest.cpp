@@ -15,7 +15,10 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiElement.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerEvent.h"
 #include "play/EdgeArrow.h"
+#include "play/PlaneDropManager.h"
 #include "play/GameManager.h"
 #include "play/HUDHandle.h"
 #include "play/PlaneMarker.h"
@@ -84,8 +87,19 @@ TEST_F(RaceWindow, OnFootInFlightARingBehindTheFinishAndTheResult) {
     EXPECT_TRUE(find(game::kFinishMomentName).activeInHierarchy());
     shoot("race_finish.png");
     run(4.5);
-    ASSERT_TRUE(hud().VictoryPanel->activeSelf() || hud().WonPanel->activeSelf());
+    ASSERT_TRUE(hud().VictoryPanel->activeSelf());
     shoot("race_result.png");
+
+    // TRY A NEW PLANE: the offer in place of the panel, the card revealed by a press.
+    eng::SceneObject* tryButton = hud().VictoryPanel->findChild("Try Plane Button");
+    ASSERT_TRUE(tryButton && tryButton->activeInHierarchy());
+    tryButton->getComponent<eng::ui::Button>()->onClick.invoke();
+    eng::SceneObject& offer = find(game::kPlaneOfferName);
+    ASSERT_TRUE(offer.activeInHierarchy());
+    EXPECT_FALSE(hud().VictoryPanel->activeSelf());
+    offer.getComponent<play::PlaneDropManager>()->onPointerDown(eng::PointerEvent{});
+    run(0.5);
+    shoot("race_try_plane.png");
 }
 
 }  // namespace
