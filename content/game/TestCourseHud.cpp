@@ -425,6 +425,9 @@ SceneObject& buildPausePanel(const Builder& b, SceneObject& hud, play::HUDHandle
     ui::Button& resume = b.button(p.object(), kResumeButtonName, b.text("resume"), kBottom, {0.0f, 210.0f}, {420.0f, 136.0f},
                                   ui::ButtonStyle::Success, 56.0f);
     resume.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::Resume));
+    ui::Text& resumeKey = b.keyHint(resume.object(), "pauseKey");
+    resumeKey.layout()->place({1.0f, 0.5f}, {16.0f, 0.0f}, {90.0f, 40.0f});
+    resumeKey.alignment = ui::TextAlign::Left;
     // The way out from anywhere in a run, a plane stuck against a hill included.
     ui::Button& restart = b.button(p.object(), kPauseRestartButtonName, b.text("restart"), kBottom, {-170.0f, 56.0f}, {310.0f, 120.0f},
                                    ui::ButtonStyle::Primary, 46.0f);

@@ -5,9 +5,14 @@
 // Next.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "content/game/PilotTemplates.h"
 #include "content/game/TestCourseHud.h"
+#include "engine/camera/FreeLookCamera.h"
+#include "flight/CMDreloMobileFreeLookInput.h"
+#include "play/DreloThirdPersonController.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
@@ -176,6 +181,25 @@ TEST_F(RaceHud, TheParkedPlanesMarkerShowsOnFootAndGoesWithTheBoarding) {
     step();
     EXPECT_FALSE(marker->shown());
     EXPECT_FALSE(find(game::kPlaneMarkerName).activeInHierarchy());
+}
+
+TEST_F(RaceHud, TheFollowCameraEasesRoundBehindThePilotWalkingAwayFromIt) {
+    tap();
+    run(0.5);
+    walkToPlane(0.05);  // the tutorial's look-around drags bring the walking joystick
+    auto* look = pilot()->object().findChild(game::kPilotCameraName)->getComponent<eng::FreeLookCamera>();
+    ASSERT_TRUE(look);
+    const auto headingToPlane = [&] {
+        const eng::Vec3 to = plane()->placement().position() - pilot()->placement().position();
+        return std::atan2(to.x, to.z) * 57.2957795f;
+    };
+    // The camera in front of the pilot, looking back at him.
+    look->setHorizontalAxis(headingToPlane() + 160.0f);
+    const float before = std::fabs(flight::CMDreloMobileFreeLookInput::turnBetween(look->horizontalAxis(), headingToPlane()));
+    ASSERT_TRUE(walkToPlane());
+    const float after = std::fabs(flight::CMDreloMobileFreeLookInput::turnBetween(look->horizontalAxis(), headingToPlane()));
+    EXPECT_GT(before, 150.0f);
+    EXPECT_LT(after, 45.0f) << "behind the pilot as he reaches the plane";
 }
 
 TEST_F(RaceHud, InvertPitchTurnsThePitchStickRound) {
