@@ -25,8 +25,8 @@ bool RaceStandings::ahead(const Progress& a, const Progress& b) {
         if (b.finishOrder < 0) return true;
         return a.finishOrder < b.finishOrder;
     }
-    if (a.target != b.target) return a.target > b.target;
-    return a.distance < b.distance;
+    if (a.passed != b.passed) return a.passed > b.passed;
+    return a.remaining < b.remaining;
 }
 
 int RaceStandings::placeOf(const std::vector<Progress>& planes, std::size_t who) {
@@ -70,14 +70,27 @@ void RaceStandings::track(GameLevel& level) {
         else if (next < 0) next = i;
     }
     if (next < 0) next = std::max(finishIndex, 0);
-    eng::SceneObject* target = finishIndex >= 0 ? level.CheckPoints[static_cast<std::size_t>(next)].get() : nullptr;
-    nextTarget_ = target;
+    if (finishIndex < 0) return;
+    // The course still to fly from each target: the legs from it to the finish.
+    rest_.resize(static_cast<std::size_t>(finishIndex) + 1);
+    rest_[static_cast<std::size_t>(finishIndex)] = 0.0f;
+    for (int i = finishIndex - 1; i >= 0; --i) {
+        const eng::SceneObject* a = level.CheckPoints[static_cast<std::size_t>(i)].get();
+        const eng::SceneObject* b = level.CheckPoints[static_cast<std::size_t>(i) + 1].get();
+        rest_[static_cast<std::size_t>(i)] = rest_[static_cast<std::size_t>(i) + 1] + (a && b ? distanceBetween(*a, *b) : 0.0f);
+    }
+    const auto remaining = [&](const eng::SceneObject& from, int aim) {
+        const eng::SceneObject* t = level.CheckPoints[static_cast<std::size_t>(aim)].get();
+        return (t ? distanceBetween(from, *t) : 0.0f) + rest_[static_cast<std::size_t>(aim)];
+    };
+    nextTarget_ = level.CheckPoints[static_cast<std::size_t>(next)].get();
     const eng::SceneObject* plane = gm.PlaneObject.get();
-    player_.target = next;
-    if (plane && target) player_.distance = distanceBetween(*plane, *target);
+    player_.passed = ringsPassed_;
+    if (plane) player_.remaining = remaining(*plane, next);
 
-    // The AI planes: the check point each steers for. A plane that is gone
-    // (crashed into something) races no more.
+    // The AI planes: the rings each has flown through (its check point
+    // count starts at 1) and the course left from the ring it steers for. A
+    // plane that is gone (crashed into something) races no more.
     rivals_.clear();
     all_.clear();
     all_.push_back(player_);
@@ -87,11 +100,13 @@ void RaceStandings::track(GameLevel& level) {
         Progress& p = ai_[i];
         if (!ai) continue;
         rivals_.emplace_back(ai);
-        if (const auto* control = ai->getComponent<flight::AeroplaneAiControl>())
-            p.target = std::clamp(control->CheckPointNumber, 0, std::max(finishIndex, 0));
-        const eng::SceneObject* aim = finishIndex >= 0 ? level.CheckPoints[static_cast<std::size_t>(p.target)].get() : nullptr;
-        if (aim) p.distance = distanceBetween(*ai, *aim);
-        if (p.finishOrder < 0 && finish && p.target == finishIndex && distanceBetween(*ai, *finish) < kFinishRadius)
+        int aim = finishIndex;
+        if (const auto* control = ai->getComponent<flight::AeroplaneAiControl>()) {
+            aim = std::clamp(control->CheckPointNumber, 0, finishIndex);
+            p.passed = std::clamp(control->CheckPointNumber - 1, 0, ringsTotal_);
+        }
+        p.remaining = remaining(*ai, aim);
+        if (p.finishOrder < 0 && finish && aim == finishIndex && distanceBetween(*ai, *finish) < kFinishRadius)
             p.finishOrder = finishers_++;
         all_.push_back(p);
     }

@@ -4,16 +4,18 @@
 // passed), the run's time and the place among all planes. The place orders
 // the planes by how far along the course they are: a plane that has
 // finished is ahead of every plane still flying (finishers in the order they
-// crossed), then the one aiming at a later target, then, aiming at the same
-// one, the one nearer to it. The level controller's own position estimate
-// (PlanePositionCheacker) is left as it is; this one is what the HUD shows.
+// crossed), then the one with more rings passed, then, with as many, the one
+// with less of the course left to fly (the distance to its next target plus
+// the legs from there to the finish: an AI plane steers past the first ring,
+// so its next target need not be the player's). The level controller's own
+// position estimate (PlanePositionCheacker) is left as it is; this one is
+// what the HUD shows.
 //
 // Sources: the level controller's course, player plane and AI planes. The
-// player's progress is the first check point still active (passed ones are
-// switched off); an AI plane's is the check point it steers for. An AI plane
-// counts as finished when it has no ring left and comes within kFinishRadius
-// of the finish; the player when the run ends as a win (only the finish
-// line ends it so).
+// player's rings passed are the check points switched off; an AI plane's its
+// check point count. An AI plane counts as finished when it steers for the
+// finish and comes within kFinishRadius of it; the player when the run ends
+// as a win (only the finish line ends it so).
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -33,8 +35,8 @@ public:
     static constexpr float kFinishRadius = 30.0f;
 
     struct Progress {
-        int target = 0;         // index of the next target in the course's list (rings, then the finish)
-        float distance = 0.0f;  // to that target
+        int passed = 0;          // rings flown through
+        float remaining = 0.0f;  // course left: to the next target, then along the legs to the finish
         int finishOrder = -1;   // 0 for the first plane over the line; -1 while flying
     };
     // 1-based place of `who` among `planes`.
@@ -73,6 +75,7 @@ private:
     eng::Handle<eng::SceneObject> nextTarget_;
     std::vector<eng::Handle<eng::SceneObject>> rivals_;
     std::vector<Progress> all_;  // kept between ticks so the late tick does not allocate
+    std::vector<float> rest_;    // course left from each target
 };
 
 }  // namespace play

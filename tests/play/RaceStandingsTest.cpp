@@ -21,13 +21,13 @@ using Progress = RaceStandings::Progress;
 TEST(RaceStandings, PlaceCountsPlanesFurtherAlongWithFinishersFirstInTheirOrder) {
     struct Case {
         const char* what;
-        std::vector<Progress> planes;  // the player first
+        std::vector<Progress> planes;  // {rings passed, course left, finish order}, the player first
         int place;
     };
     const Case cases[] = {
         {"alone", {{0, 100.0f, -1}}, 1},
-        {"a later target beats a nearer distance", {{2, 5.0f, -1}, {3, 900.0f, -1}}, 2},
-        {"same target: the nearer is ahead", {{2, 40.0f, -1}, {2, 60.0f, -1}, {2, 20.0f, -1}}, 2},
+        {"more rings passed beats less course left", {{2, 5.0f, -1}, {3, 900.0f, -1}}, 2},
+        {"as many rings: less course left is ahead", {{2, 40.0f, -1}, {2, 60.0f, -1}, {2, 20.0f, -1}}, 2},
         {"an exact tie puts nobody ahead", {{2, 40.0f, -1}, {2, 40.0f, -1}}, 1},
         {"a finished plane is ahead of one at the finish line", {{6, 0.5f, -1}, {6, 50.0f, 0}}, 2},
         {"finishers in crossing order", {{6, 0.0f, 1}, {6, 0.0f, 0}, {6, 0.0f, 2}}, 2},
