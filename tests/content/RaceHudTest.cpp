@@ -27,6 +27,7 @@
 #include "play/PlaneMarker.h"
 #include "play/RaceHud.h"
 #include "play/RaceStandings.h"
+#include "play/TutorialPages.h"
 #include "shared/GameLevel.h"
 #include "tests/content/TestCourseFixture.h"
 
@@ -200,6 +201,20 @@ TEST_F(RaceHud, TheFollowCameraEasesRoundBehindThePilotWalkingAwayFromIt) {
     const float after = std::fabs(flight::CMDreloMobileFreeLookInput::turnBetween(look->horizontalAxis(), headingToPlane()));
     EXPECT_GT(before, 150.0f);
     EXPECT_LT(after, 45.0f) << "behind the pilot as he reaches the plane";
+}
+
+TEST_F(RaceHud, ThePausePanelHidesTheTutorialCardUntilResumed) {
+    tap();
+    run(0.5);
+    auto* pages = hud().TutorialObject->getComponent<play::TutorialPages>();
+    ASSERT_EQ(pages->shownPage(), 0);
+    const auto cardShown = [&] { return pages->pages[0]->activeSelf(); };
+    EXPECT_TRUE(cardShown());
+    key("escape");
+    EXPECT_TRUE(hud().PausePanel->activeSelf());
+    EXPECT_FALSE(cardShown());
+    key("escape");
+    EXPECT_TRUE(cardShown()) << "the tutorial goes on where it was";
 }
 
 TEST_F(RaceHud, InvertPitchTurnsThePitchStickRound) {
