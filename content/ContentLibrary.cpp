@@ -352,7 +352,11 @@ const std::vector<std::string>& ContentLibrary::requiredHudTexts() {
         "wonTitle",      "tryPlane",     "doubleCoins",     "adTag",      "failedTitle", "failedMessage", "nitroTitle",
         "nitroMessage",  "watchAd",      "noThanks",        "throttle",   "brake",       "brakeKey",   "next",
         "speed",         "altitude",     "bank",            "pause",      "restart",     "menu",       "retry",
-        "nitro",         "nitroAd",      "camera"};
+        "nitro",         "nitroAd",      "camera",
+        // the race read-outs, the key hints and the win panel's next level
+        "ring", "ringFinish", "place", "placeOf", "time", "finish", "resultPlace", "resultTime", "altitudeUnit",
+        "yourPlane", "tapKey", "enterKey", "pauseKey", "nitroKey", "cameraKey", "nextLevel", "tryPlaneTitle",
+        "tryPlaneTap", "tryPlaneWatch", "tryPlaneClose"};
     return list;
 }
 
@@ -439,6 +443,7 @@ std::shared_ptr<const ContentLibrary> ContentLibrary::load(const std::filesystem
         for (const std::string& key : requiredHudTexts())
             if (!lib->hudTexts_.count(key)) root.fail(DataErrorKind::MissingField, "missing field '" + key + "'");
     }
+    lib->raceHud_ = readRaceHud(loadFile(folder, kRaceHudFile).root());
     {
         const DataDocument doc = loadFile(folder, kTutorialTextsFile);
         const DataNode root = doc.root();

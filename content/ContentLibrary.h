@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/ContentData.h"
+#include "content/RaceHudData.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/render/ParticleSystem.h"
 #include "services/ads/AdsSettings.h"
@@ -33,6 +34,7 @@ public:
     static constexpr const char* kTutorialTextsFile = "texts/tutorial.json";
     static constexpr const char* kAnimationFolder = "anim";
     static constexpr const char* kAdsSettingsFile = "services/ads.json";
+    static constexpr const char* kRaceHudFile = "hud/race.json";
     static const std::vector<std::string>& adsTestOperations();
     static const std::vector<std::string>& requiredControllers();
     static const std::vector<std::string>& requiredParticles();
@@ -63,6 +65,8 @@ public:
     const MenuSceneData& menuScene(const std::string& file) const { return menuScenes_.at(file); }
     const SplashSceneData& splashScene(const std::string& file) const { return splashScenes_.at(file); }
     const AdsTestSceneData& adsTestScene(const std::string& file) const { return adsTestScenes_.at(file); }
+    // The race read-outs' look and timing (hud/race.json).
+    const RaceHudData& raceHud() const { return raceHud_; }
 
 private:
     std::filesystem::path folder_;
@@ -82,6 +86,7 @@ private:
     std::map<std::string, MenuSceneData> menuScenes_;
     std::map<std::string, SplashSceneData> splashScenes_;
     std::map<std::string, AdsTestSceneData> adsTestScenes_;
+    RaceHudData raceHud_;
 };
 
 }  // namespace content

@@ -15,6 +15,7 @@ void AeroplaneUserControl4Axis::onCreate() {
     engine().time().setTargetFrameRate(60);
     m_Aeroplane = getComponent<AeroplaneController>();
     rb = getComponent<eng::RigidBody>();
+    invertPitch = engine().settings().getInt(kInvertPitchKey, 0) == 1;
 }
 
 void AeroplaneUserControl4Axis::onPhysicsTick() {
@@ -35,6 +36,7 @@ void AeroplaneUserControl4Axis::onPhysicsTick() {
         const eng::AxisRegistry& axes = input->axes();
         roll = axes.axis(kRollAxis);
         pitch = axes.axis(kPitchAxis);
+        if (invertPitch) pitch = -pitch;
         m_AirBrakes = axes.button(kAirBrakesButton);
         m_Yaw = axes.axis(kYawAxis);
         m_Throttle = axes.axis(kThrottleAxis);

@@ -9,6 +9,10 @@
 // Registry names: "Mouse X" (roll stick), "Mouse Y" (pitch stick),
 // "Horizontal" (yaw), "Vertical" (throttle rate), "Fire1" (air brakes).
 // An axis nobody set reads 0, a button nobody pressed reads released.
+//
+// The stored "InvertPitch" (1: on) turns the pitch stick round for players
+// who push forward to climb; it is read when the plane is created, since the
+// setting changes only in the menu.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -28,6 +32,7 @@ public:
     static constexpr const char* kYawAxis = "Horizontal";
     static constexpr const char* kThrottleAxis = "Vertical";
     static constexpr const char* kAirBrakesButton = "Fire1";
+    static constexpr const char* kInvertPitchKey = "InvertPitch";
 
     eng::Handle<eng::RigidBody> rb;        // the plane's rigid body, looked up when created
     float maxRollAngle = 80.0f;            // degrees of bank a full roll stick asks for
@@ -43,6 +48,7 @@ private:
 public:
     // Set by the boarding; never reset during a level run.
     bool CanControl = false;
+    bool invertPitch = false;  // from "InvertPitch" when created
 
     void onCreate() override;
     void onPhysicsTick() override;

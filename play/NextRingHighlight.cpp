@@ -9,7 +9,7 @@
 namespace play {
 
 void NextRingHighlight::onLateTick() {
-    phase_ += time().deltaTime() * 4.0f;
+    phase_ += time().deltaTime() * pulseSpeed;
     next_ = -1;
     for (std::size_t i = 0; i < rings.size(); ++i) {
         const eng::SceneObject* cp = rings[i].checkPoint.get();
@@ -17,8 +17,12 @@ void NextRingHighlight::onLateTick() {
         if (!cp || !mesh) continue;
         const bool isNext = next_ < 0 && cp->activeInHierarchy();
         if (isNext) next_ = static_cast<int>(i);
-        mesh->ownMaterial().setColor(isNext ? nextColor : restColor);
-        const float s = isNext ? 1.0f + pulse * std::sin(phase_) : 1.0f;
+        eng::Material& material = mesh->ownMaterial();
+        material.setColor(isNext ? nextColor : restColor);
+        const bool lit = !(isNext && glow);
+        material.setShading(lit ? eng::Shading::Lit : eng::Shading::Unlit);
+        material.setFogged(lit);
+        const float s = isNext ? nextScale * (1.0f + pulse * std::sin(phase_)) : 1.0f;
         mesh->object().placement().setLocalScale(eng::Vec3(s));
     }
 }

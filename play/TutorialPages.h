@@ -4,6 +4,9 @@
 // "Page 7", entered when its int parameter "Tutorial" takes that value; this
 // component activates the page object of the current state and hides the
 // others, every late tick (after the animator has taken its transitions).
+// While any of `coveredBy` shows (the pause panel, the finish moment, the
+// result panels), no page shows: the card would read through them as if it
+// were part of them. The tutorial itself goes on underneath.
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@ public:
     static std::string stateName(int page);  // "Page 3"
 
     std::vector<eng::Handle<eng::SceneObject>> pages;  // index = page number
+    std::vector<eng::Handle<eng::SceneObject>> coveredBy;
 
     // The page shown, or -1 when the animator is in no page state.
     int shownPage() const { return shown_; }

@@ -31,6 +31,16 @@
 //   "Nitro Panel"         the nitro offer (inactive; its two buttons get their
 //                         listeners from the HUD)
 //   "Next Button"         on the tutorial's flight pages
+//   "Race Info"           top left under the speed: "Ring Count", "Race
+//                         Position", "Race Time" (on foot and in flight)
+//   "Ring Arrow", "Rival Markers", "Speed Lines"  full-screen overlays in flight
+//   "Plane Marker"        over the parked plane while on foot
+//   "Next Level Button"   beside "Menu Button" on the win panels' rewards
+//   "Try Plane Button"    on both win panels: opens "Try Plane Offer"
+//   "Finish Moment"       on the canvas "Race Overlay" (above the HUD, which a
+//                         camera sequence switches off), after the finish
+// Keys (the "GameInputs" map, HudKeys): Enter/Space the tap, E/Enter board,
+// Escape pause and resume, N nitro, C camera; each button shows its key.
 // The on-foot controls are the HUD's CharacterUI (look area, walk joystick,
 // pause button); the flight controls its PlaneUI (flight joystick, throttle,
 // brake, instruments, nitro, camera button, pause button). Both start hidden.
@@ -71,6 +81,13 @@ inline constexpr const char* kPauseRestartButtonName = "Restart Button";
 inline constexpr const char* kPauseMenuButtonName = "Pause Menu Button";
 inline constexpr const char* kRetryButtonName = "Retry Button";
 inline constexpr const char* kMenuButtonName = "Menu Button";
+inline constexpr const char* kNextLevelButtonName = "Next Level Button";
+inline constexpr const char* kRaceInfoName = "Race Info";
+inline constexpr const char* kRingArrowName = "Ring Arrow";
+inline constexpr const char* kRivalMarkersName = "Rival Markers";
+inline constexpr const char* kPlaneMarkerName = "Plane Marker";
+inline constexpr const char* kFinishMomentName = "Finish Moment";
+inline constexpr const char* kPlaneOfferName = "Try Plane Offer";
 
 // The texts come from the content library (texts/hud.json, texts/tutorial.json),
 // the title and subtitle from the level played.

@@ -223,8 +223,14 @@ TEST_F(TestCourse, ThePilotWalksToThePlaneBoardsAndTakesOffOnTheThrottleLever) {
     EXPECT_TRUE(pl->getComponent<flight::AeroplaneUserControl4Axis>()->CanControl);
     EXPECT_EQ(flight::PlaneInfoHud::instance->Player.get(), pl);
     for (const auto& o : hud().PlaneUI) EXPECT_TRUE(o->activeSelf()) << o->name();
+    // Elements of both groups (the pause button, the race read-outs) stay; the on-foot ones go.
+    const auto inFlightToo = [&](const eng::SceneObject* o) {
+        for (const auto& p : hud().PlaneUI)
+            if (p.get() == o) return true;
+        return false;
+    };
     for (const auto& o : hud().CharacterUI)
-        if (o.get() != &find(game::kPauseButtonName)) {
+        if (!inFlightToo(o.get())) {
             EXPECT_FALSE(o->activeSelf()) << o->name();
         }
     EXPECT_EQ(gm().CamBrain->updateMethod, eng::CameraBrain::UpdateMethod::PhysicsTick);
