@@ -64,6 +64,11 @@ TEST_F(RaceWindow, OnFootInFlightARingBehindTheFinishAndTheResult) {
     step();
     input->pointerUp(2, {lever.x + lever.w * 0.5f, lever.y + lever.h - 2.0f});
     ASSERT_TRUE(runUntil(40.0, [&] { return plane()->placement().position().y > 30.0f; }));
+    // The hands-off climb is gentle and carries the plane far down the runway's
+    // line: bring it back over the field so the rest of the run stays well
+    // inside the boundary (whose contact would reload the scene).
+    const eng::Vec3 climbed = plane()->placement().position();
+    plane()->placement().setPosition({climbed.x, climbed.y, 0.0f});
     run(1.5);
     shoot("race_flight.png");
 
