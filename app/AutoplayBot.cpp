@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "app/AdOverlay.h"
 #include "app/CommandLine.h"
+#include "app/RunResult.h"
 #include "meta/GameCurrency.h"
 #include "shared/SceneLoader.h"
 #include "flight/AeroplaneAiControl.h"
@@ -590,24 +591,8 @@ nlohmann::json AutoplayBot::runSummary() const {
 }
 
 nlohmann::json AutoplayBot::summary() const {
-    const play::HUDHandle* hud = play::HUDHandle::instance.get();
-    const play::GameManager* gm = play::GameManager::instance.get();
-    std::string result = "none";
-    int stars = 0;
-    if (hud) {
-        if (active(hud->FailedPanel))
-            result = "loss";
-        else if (active(hud->VictoryPanel) || active(hud->WonPanel))
-            result = "win";
-        for (const auto& s : hud->Stars) stars += active(s) ? 1 : 0;
-    }
-    nlohmann::json out = {{"result", result},
-            {"stars", result == "win" ? stars : 0},
-            {"coins", gm && result == "win" ? gm->currentcoin : 0},
-            {"check_points_passed", play::GameManager::StarPick.value()},
-            {"ai_finished_first", gm ? gm->AiWon : false},
-            {"phase", phaseName(phase_)},
-            {"simulated_seconds", engine_.time().time()}};
+    nlohmann::json out = RunResult::of(engine_);
+    out["phase"] = phaseName(phase_);
     out.update(runSummary());
     return out;
 }

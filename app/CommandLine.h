@@ -29,6 +29,9 @@ struct Options {
     bool gles = false;  // windowed: draw on an OpenGL ES 3.0 context (the phone's graphics path)
     int soakSeconds = 0;   // headless autoplay: play levels in a loop for this much game time
     int soakEvery = 10;    // runs between two counter lines of the soak
+    std::string recordFile;  // --record: write the run as a replay (relative: in the data directory)
+    std::string replayFile;  // --replay: play this replay instead of a player or the bot
+    bool noGhost = false;    // --no-ghost: no ghost plane, whatever the setting
 };
 
 struct ParseResult {

@@ -18,6 +18,7 @@ public:
         std::string screenshot;
         int screenshotFrame = 30;
         std::function<void()> beforeFrame;  // e.g. the autoplay bot's inputs
+        std::function<void()> step;         // steps the engine instead of engine.frame() (recording, replay)
     };
 
     // Opens the window and the renderer and adds them to the engine (before
@@ -30,6 +31,7 @@ public:
     int run();
 
 private:
+    static double wallSeconds();
     void pace(double frameStart) const;
 
     eng::Engine& engine_;
