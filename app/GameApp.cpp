@@ -89,7 +89,7 @@ bool GameApp::setUpSystems() {
     OutsideServices::Settings services = OutsideServices::settingsFrom(options_, resolveDataDir(options_));
     if (replay_) {
         services.admob.closeWhenWatched = services.max.closeWhenWatched = replay_->run.adsCloseThemselves;
-        services.remoteConfig.url.clear();  // the recording's configuration is not fetched again
+        services.remoteConfig.url.clear();  // the recorded configuration stands in (ReplayRemoteConfig)
     }
     OutsideServices::install(*engine_, services);
 
@@ -132,8 +132,6 @@ void GameApp::startRecording(int startScene) {
     r.adsCloseThemselves = options_.headless || options_.autoplay;
     eng::PlatformServices* platform = engine_->service<eng::PlatformServices>();
     r.networkReachable = platform ? platform->network().reachable() : false;
-    if (!options_.remoteConfigUrl.empty())
-        eng::Log::error("REPLAY: the remote configuration is not recorded; the replay plays with the defaults");
     setup.settings = SettingsSnapshot::take(engine_->settings());
     recorder_ = std::make_unique<ReplayRecorder>(*engine_, std::move(setup));
 }

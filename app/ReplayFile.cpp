@@ -109,6 +109,18 @@ bool readBody(play::BinaryReader& in, ReplayFile& f) {
 
     f.wallClock.resize(in.count(8, ReplayFile::kMaxInputs));
     for (std::int64_t& t : f.wallClock) t = in.i64();
+    f.remoteProbes.resize(in.count(1, ReplayFile::kMaxInputs));
+    for (std::uint8_t& p : f.remoteProbes)
+        if ((p = in.u8()) > 1) return false;
+    f.remoteFetches.resize(in.count(4 + 1 + 1 + 4 + 4, 10000));
+    for (ReplayRemoteFetch& r : f.remoteFetches) {
+        r.frame = in.u32();
+        r.origin = in.u8();
+        r.status = in.u8();
+        r.error = in.text(kMaxText);
+        r.config = in.text(kMaxSummary);
+        if (!in.ok() || r.origin > 2 || r.status > 3) return false;
+    }
     f.summary = in.text(kMaxSummary);
     return in.atEnd();
 }
@@ -163,6 +175,16 @@ std::string ReplayFile::encode() const {
     }
     body.u32(static_cast<std::uint32_t>(wallClock.size()));
     for (std::int64_t t : wallClock) body.i64(t);
+    body.u32(static_cast<std::uint32_t>(remoteProbes.size()));
+    for (std::uint8_t p : remoteProbes) body.u8(p);
+    body.u32(static_cast<std::uint32_t>(remoteFetches.size()));
+    for (const ReplayRemoteFetch& r : remoteFetches) {
+        body.u32(r.frame);
+        body.u8(r.origin);
+        body.u8(r.status);
+        body.text(r.error);
+        body.text(r.config);
+    }
     body.text(summary);
 
     play::BinaryWriter out;

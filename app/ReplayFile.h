@@ -24,6 +24,10 @@
 //            u32 n, n x screen change: u32 frame, i32 width, i32 height,
 //              f32 dpi scale
 //            u32 n, n x i64 wall clock reading (100-ns ticks since 1970)
+//            u32 n, n x u8 internet probe answer of the remote configuration
+//            u32 n, n x remote configuration fetch: u32 frame it completed
+//              in, u8 origin, u8 status, str error, str configuration
+//              (a JSON object of scalars)
 //            str summary (the recorded run's JSON summary line)
 // Inputs are in the order they were taken; an input of frame i is applied
 // before step i. A file of another version, with a bad checksum, a body of
@@ -66,6 +70,14 @@ struct ReplayInput {
     float x = 0.0f, y = 0.0f;
 };
 
+struct ReplayRemoteFetch {
+    std::uint32_t frame = 0;
+    std::uint8_t origin = 0;  // remoteconfig::ConfigOrigin
+    std::uint8_t status = 0;  // remoteconfig::ConfigRequestStatus
+    std::string error;
+    std::string config;       // JSON object
+};
+
 struct ReplayScreen {
     std::uint32_t frame = 0;
     std::int32_t width = 0, height = 0;
@@ -87,6 +99,8 @@ public:
     std::vector<ReplayInput> inputs;
     std::vector<ReplayScreen> screens;
     std::vector<std::int64_t> wallClock;
+    std::vector<std::uint8_t> remoteProbes;
+    std::vector<ReplayRemoteFetch> remoteFetches;
     std::string summary;
 
     // Writes beside the file and renames, so a crash leaves the old file or

@@ -1,5 +1,6 @@
 #include "app/ReplayPlayer.h"
 
+#include "app/ReplayRemoteConfig.h"
 #include "app/ReplayWallClock.h"
 #include "engine/core/Engine.h"
 
@@ -16,10 +17,15 @@ ReplayPlayer::ReplayPlayer(eng::Engine& engine, const ReplayFile& file)
     s.height = file_.run.screenHeight;
     s.dpiScale = file_.run.dpiScale;
     if (input_) input_->setObserver(this);
+    if (auto* remote = engine_.service<remoteconfig::RemoteConfigService>()) {
+        remote_ = std::make_shared<ReplayRemoteConfig>(*remote, file_, engine_.dispatch());
+        engine_.setService<remoteconfig::RemoteConfigService>(remote_);
+    }
 }
 
 ReplayPlayer::~ReplayPlayer() {
     if (input_) input_->setObserver(nullptr);
+    if (remote_) remote_->stop();
 }
 
 std::size_t ReplayPlayer::clockOverruns() const { return clock_->overruns(); }
@@ -56,6 +62,7 @@ double ReplayPlayer::beginFrame() {
         ++nextInput_;
     }
     feeding_ = false;
+    if (remote_) remote_->deliver(frame_);
     return file_.frameSeconds[frame_++];
 }
 

@@ -3,8 +3,10 @@
 // system the calls recorded for that frame and sets the screen size the run
 // had, and it hands the step its recorded length. Meanwhile it drops every
 // other input call (the live window's mouse, keys and focus), so nothing
-// but the recording steers the run. Installs the recording's wall clock.
+// but the recording steers the run. Installs the recording's wall clock and
+// its remote configuration answers (ReplayRemoteConfig).
 #include <cstddef>
+#include <memory>
 
 #include "app/ReplayFile.h"
 
@@ -15,6 +17,7 @@ class InputSystem;
 
 namespace app {
 
+class ReplayRemoteConfig;
 class ReplayWallClock;
 
 class ReplayPlayer final : public eng::InputObserver {
@@ -45,6 +48,7 @@ private:
     eng::InputSystem* input_ = nullptr;
     const ReplayFile& file_;
     std::shared_ptr<ReplayWallClock> clock_;
+    std::shared_ptr<ReplayRemoteConfig> remote_;
     std::size_t frame_ = 0;
     std::size_t nextInput_ = 0;
     std::size_t nextScreen_ = 0;

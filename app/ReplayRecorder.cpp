@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/ReplayRemoteConfig.h"
 #include "app/ReplayWallClock.h"
 #include "engine/core/Engine.h"
 
@@ -19,10 +20,15 @@ ReplayRecorder::ReplayRecorder(eng::Engine& engine, ReplayFile setup)
     file_.frameSeconds.reserve(60 * 60 * 5);
     file_.inputs.reserve(4096);
     if (input_) input_->setObserver(this);
+    if (auto* remote = engine_.service<remoteconfig::RemoteConfigService>()) {
+        remote_ = std::make_shared<ReplayRemoteConfig>(*remote, file_);
+        engine_.setService<remoteconfig::RemoteConfigService>(remote_);
+    }
 }
 
 ReplayRecorder::~ReplayRecorder() {
     if (input_) input_->setObserver(nullptr);
+    if (remote_) remote_->stop();
 }
 
 void ReplayRecorder::beginFrame(double seconds) {

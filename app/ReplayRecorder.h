@@ -1,11 +1,13 @@
 #pragma once
 // Records a run as it plays: watches the input system (every injection call,
 // from the SDL bridge and the autoplay bot alike), takes each frame's length
-// and the screen size from the step hook, and the wall clock's readings
-// through the ReplayWallClock it installs. Steady state allocates nothing
+// and the screen size from the step hook, the wall clock's readings through
+// the ReplayWallClock it installs, and the remote configuration's answers
+// through a ReplayRemoteConfig put in front of the real service. Steady state allocates nothing
 // beyond the amortised growth of its lists: key and button names are kept
 // once and referred to by index.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/ReplayFile.h"
@@ -16,6 +18,8 @@ class InputSystem;
 }  // namespace eng
 
 namespace app {
+
+class ReplayRemoteConfig;
 
 class ReplayRecorder final : public eng::InputObserver {
 public:
@@ -41,6 +45,7 @@ private:
     eng::Engine& engine_;
     eng::InputSystem* input_ = nullptr;
     ReplayFile file_;
+    std::shared_ptr<ReplayRemoteConfig> remote_;
 };
 
 }  // namespace app
