@@ -1,17 +1,18 @@
 // What the ghost costs a frame: the Test Course in flight (the autoplay bot
-// has boarded and taken off), each iteration one 1/60 s frame, with and
-// without a ghost flying a kept run beside the player. Headless it is the
-// game step alone (the ghost's late tick and its propeller); in a window
-// (SDL's offscreen driver is enough) it adds the ghost's draw. The kept run
-// is a straight climb from the plane's spawn, long enough never to end while
-// timed. At the end it prints each pair's CPU time and the ghost's share
-// (goal: under 2 %).
+// has boarded and taken off) with a ghost flying a kept run, 1/60 s frames
+// timed (thread CPU time) in alternating blocks with the ghost on and off.
+// Headless it is the game step alone (the ghost's late tick and its
+// propeller); in a window (SDL's offscreen driver is enough) it adds the
+// ghost's draw. The kept run is a straight climb from the plane's spawn,
+// long enough never to end while timed. Each case prints both frame costs
+// and the ghost's share (goal: under 2 %).
 //
-//   bench_ghost [--benchmark_repetitions=5]
+//   bench_ghost [--benchmark_filter=window:0]
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -34,7 +35,11 @@
 
 namespace {
 
-constexpr int kFrames = 600;
+constexpr int kBlockFrames = 30;
+// Headless: 500 s of game time; the player finishes on the way, the ghost
+// (a 600 s climb) flies on. Windowed: 100 s, each frame being drawn.
+constexpr int kHeadlessBlocks = 500;
+constexpr int kWindowedBlocks = 100;
 constexpr const char* kScene = "Test Course";
 
 struct Level {
@@ -91,12 +96,6 @@ struct Level {
         bot->beforeFrame();
         engine.advance(app::HeadlessRunner::kFrameSeconds);
     }
-    bool ghostFlying() {
-        const eng::Scene* scene = engine.scenes().activeScene();
-        const eng::SceneObject* holder = scene ? scene->find("Ghost Run") : nullptr;
-        const auto* run = holder ? holder->getComponent<play::GhostRun>() : nullptr;
-        return run && run->ghost() && run->ghost()->activeSelf();
-    }
 
     testsupport::TempDir folder;
     eng::Engine engine;
@@ -106,53 +105,48 @@ struct Level {
     bool ready = false;
 };
 
-void BM_Frame(benchmark::State& state) {
-    const bool ghost = state.range(0) != 0, windowed = state.range(1) != 0;
-    Level level(ghost, windowed);
-    if (!level.ready) {
-        state.SkipWithError(("not set up: " + level.error).c_str());
+// The thread's CPU time, which the other programs on a shared machine do not add to.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One level, its frames timed in alternating blocks with the ghost flying
+// and with it switched off (its component disabled, its plane inactive), so
+// both halves see the same flight and the same machine.
+void BM_GhostShare(benchmark::State& state) {
+    const bool windowed = state.range(0) != 0;
+    Level level(true, windowed);
+    const eng::Scene* scene = level.engine.scenes().activeScene();
+    eng::SceneObject* holder = level.ready && scene ? scene->find("Ghost Run") : nullptr;
+    auto* run = holder ? holder->getComponent<play::GhostRun>() : nullptr;
+    if (!run || !run->ghost()) {
+        state.SkipWithError(("no ghost flying: " + level.error).c_str());
         return;
     }
-    for (auto _ : state) level.frame();
-    state.counters["ghost_flying"] = level.ghostFlying() ? 1.0 : 0.0;
+    double with = 0.0, without = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        for (const bool ghost : {true, false}) {
+            run->setEnabled(ghost);
+            if (!ghost) run->ghost()->setActive(false);
+            const double start = cpuSeconds();
+            for (int i = 0; i < kBlockFrames; ++i) level.frame();
+            (ghost ? with : without) += cpuSeconds() - start;
+        }
+        frames += kBlockFrames;
+    }
+    state.counters["us_with"] = with / frames * 1e6;
+    state.counters["us_without"] = without / frames * 1e6;
+    state.counters["ghost_share_pct"] = without > 0.0 ? (with - without) / without * 100.0 : 0.0;
+    std::printf("%s frame CPU: %.2f us without the ghost, %.2f us with it: ghost share %+.2f %% (goal < 2 %%)\n",
+                windowed ? "windowed" : "headless", without / frames * 1e6, with / frames * 1e6,
+                without > 0.0 ? (with - without) / without * 100.0 : 0.0);
     if (level.renderer) state.counters["draws"] = level.renderer->stats().drawCalls;
 }
-BENCHMARK(BM_Frame)
-    ->ArgNames({"ghost", "window"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Iterations(kFrames)
-    ->Unit(benchmark::kMicrosecond);
-
-// The usual table, then the ghost's share of each kind of frame.
-class ShareReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) continue;
-            // The fastest of the repetitions: the least disturbed by other work.
-            const double t = run.GetAdjustedCPUTime();
-            auto [it, fresh] = cpu_.try_emplace(run.run_name.args, t);
-            if (!fresh) it->second = std::min(it->second, t);
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* window : {"0", "1"}) {
-            const std::string without = std::string("ghost:0/window:") + window, with = std::string("ghost:1/window:") + window;
-            if (!cpu_.count(without) || !cpu_.count(with)) continue;
-            const double a = cpu_[without], b = cpu_[with];
-            std::printf("%s frame CPU: %.1f us without the ghost, %.1f us with it: ghost share %+.2f %% (goal < 2 %%)\n",
-                        *window == '1' ? "windowed" : "headless", a, b, a > 0.0 ? (b - a) / a * 100.0 : 0.0);
-        }
-    }
-
-private:
-    std::map<std::string, double> cpu_;
-};
+BENCHMARK(BM_GhostShare)->ArgName("window")->Arg(0)->Iterations(kHeadlessBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GhostShare)->ArgName("window")->Arg(1)->Iterations(kWindowedBlocks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -160,8 +154,7 @@ int main(int argc, char** argv) {
     eng::Log::setConsoleEnabled(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ShareReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }
