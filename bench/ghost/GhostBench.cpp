@@ -37,9 +37,9 @@ namespace {
 
 constexpr int kBlockFrames = 30;
 // Headless: 500 s of game time; the player finishes on the way, the ghost
-// (a 600 s climb) flies on. Windowed: 100 s, each frame being drawn.
+// (a 600 s climb) flies on. Windowed: 20 s, each frame being drawn.
 constexpr int kHeadlessBlocks = 500;
-constexpr int kWindowedBlocks = 100;
+constexpr int kWindowedBlocks = 20;
 constexpr const char* kScene = "Test Course";
 
 struct Level {
