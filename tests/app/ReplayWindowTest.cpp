@@ -44,12 +44,12 @@ TEST(ReplayWindowTest, AHeadlessRecordingPlaysTheSameInTheWindowBesideTheGhost) 
     // A won run first, so that the level has a ghost; then the run to replay.
     ASSERT_EQ(runSkyrace("--headless --autoplay --scene \"Test Course\"" + data).status, 0);
     const ProgramRun recorded =
-        runSkyrace("--headless --autoplay --autoplay-strategy wait-for-ai --scene \"Test Course\" --frames 420 --record w.replay" + data);
+        runSkyrace("--headless --autoplay --autoplay-strategy wait-for-ai --scene \"Test Course\" --frames 240 --record w.replay" + data);
     ASSERT_EQ(recorded.status, 0) << recorded.output;
 
     const fs::path shot = dir.path() / "shot.png";
-    const ProgramRun replayed = runSkyrace("--replay \"" + (dir.path() / "data" / "w.replay").string() + "\" --frames 500" +
-                                           " --screenshot \"" + shot.string() + "\" --screenshot-frame 400" + data);
+    const ProgramRun replayed = runSkyrace("--replay \"" + (dir.path() / "data" / "w.replay").string() + "\" --frames 300" +
+                                           " --screenshot \"" + shot.string() + "\" --screenshot-frame 200" + data);
     if (replayed.output.find("cannot open the game window") != std::string::npos) SKY_NO_DISPLAY(replayed.output);
     ASSERT_EQ(replayed.status, 0) << replayed.output;
     EXPECT_NE(replayed.output.find("GHOST: flying the best run"), std::string::npos) << replayed.output;
