@@ -226,6 +226,8 @@ int GameApp::runWindowed(int startScene) {
     const eng::SteadyClock real;
     double last = real.now();
     if (player_) {
+        // A replay's frames do not depend on the window; it plays on in the background.
+        settings.pauseWithoutFocus = false;
         settings.step = [&] {
             if (player_->finished()) engine_->requestQuit();
             else player_->step();

@@ -51,7 +51,7 @@ int WindowedRunner::run() {
     int frames = 0;
     while (!engine_.quitRequested() && (settings_.frames < 0 || frames < settings_.frames)) {
         const double start = wallSeconds();
-        if (window->paused()) {
+        if (window->paused() && settings_.pauseWithoutFocus) {
             // Focus lost: keep reading events (to notice focus coming back) but do not step the game.
             window->pollEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

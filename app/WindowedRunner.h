@@ -19,6 +19,7 @@ public:
         int screenshotFrame = 30;
         std::function<void()> beforeFrame;  // e.g. the autoplay bot's inputs
         std::function<void()> step;         // steps the engine instead of engine.frame() (recording, replay)
+        bool pauseWithoutFocus = true;      // false: keep stepping when the window loses focus (a replay)
     };
 
     // Opens the window and the renderer and adds them to the engine (before
