@@ -32,6 +32,7 @@
 #include "meta/CarPrefs.h"
 #include "meta/LevelPrefs.h"
 #include "meta/LevelSelection.h"
+#include "app/RunResult.h"
 #include "meta/GameCurrency.h"
 #include "shared/SceneLoader.h"
 #include "flight/AeroplaneAiControl.h"
@@ -827,27 +828,15 @@ nlohmann::json AutoplayBot::runSummary() const {
 }
 
 nlohmann::json AutoplayBot::summary() const {
-    const play::HUDHandle* hud = play::HUDHandle::instance.get();
-    const play::GameManager* gm = play::GameManager::instance.get();
-    std::string result = "none";
-    int stars = 0;
-    if (hud) {
-        if (leftCourse_)
-            result = "boundary";
-        else if (active(hud->FailedPanel))
-            result = "loss";
-        else if (active(hud->VictoryPanel) || active(hud->WonPanel))
-            result = "win";
-        for (const auto& s : hud->Stars) stars += active(s) ? 1 : 0;
+    nlohmann::json out = RunResult::of(engine_);
+    // A run that left the course ends in the boundary's reload, not on a panel.
+    if (leftCourse_) {
+        out["result"] = "boundary";
+        out["stars"] = 0;
+        out["coins"] = 0;
     }
-    nlohmann::json out = {{"result", result},
-            {"stars", result == "win" ? stars : 0},
-            {"coins", gm && result == "win" ? gm->currentcoin : 0},
-            {"check_points_passed", play::GameManager::StarPick.value()},
-            {"ai_finished_first", gm ? gm->AiWon : false},
-            {"phase", phaseName(phase_)},
-            {"simulated_seconds", engine_.time().time()},
-            {"skill", skill_.name}};
+    out["phase"] = phaseName(phase_);
+    out["skill"] = skill_.name;
     const auto rounded = [](const std::optional<double>& v) -> nlohmann::json {
         if (!v) return nullptr;
         return std::round(*v * 100.0) / 100.0;

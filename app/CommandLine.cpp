@@ -92,6 +92,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     const TextOption texts[] = {
         {"--data-dir", &o.dataDir}, {"--scene", &o.scene}, {"--screenshot", &o.screenshot},
         {"--remote-config", &o.remoteConfigUrl}, {"--autoplay-skill", &o.autoplaySkill},
+        {"--record", &o.recordFile}, {"--replay", &o.replayFile},
     };
     auto intHelp = [&](const char* name) -> IntOption& {
         for (IntOption& i : ints)
@@ -151,6 +152,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--ad-duration", realHelp("--ad-duration").text,
                    "Desktop ads: seconds a full-screen ad runs" + rangeReal(realHelp("--ad-duration")))->type_name("NUMBER");
 
+    cli.add_option("--record", o.recordFile,
+                   "Record the run as a replay to FILE (a relative FILE goes in the data directory)")->type_name("FILE");
+    cli.add_option("--replay", o.replayFile, "Play the replay FILE back (headless or in the window) and print its summary")
+        ->type_name("FILE");
+    cli.add_flag("--no-ghost", o.noGhost, "Fly without the ghost of the level's best run");
+
     auto refuse = [](const std::string& why) {
         return ParseResult{std::nullopt, 2, "skyrace: " + why + "\nRun with --help for the options."};
     };
@@ -178,6 +185,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                           shown(r.hi));
     }
     if (o.soakSeconds > 0 && !o.headless) return refuse("--soak runs only with --headless");
+    if (!o.replayFile.empty() && (o.autoplay || !o.recordFile.empty() || o.soakSeconds > 0))
+        return refuse("--replay plays a recorded run; it does not go with --autoplay, --record or --soak");
+    if (!o.recordFile.empty() && o.soakSeconds > 0) return refuse("--record records one run; it does not go with --soak");
     for (const TextOption& t : texts)
         if (cli.count(t.name) > 0 && t.value->empty()) return refuse(std::string(t.name) + ": the value is empty");
     if (net->count() > 0) o.networkReachable = net->as<std::string>() == "on";

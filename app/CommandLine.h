@@ -32,6 +32,9 @@ struct Options {
     std::string autoplaySkill = "good";  // a set of bot/skills.json
     int campaignLevels = 0;  // autoplay campaign: levels to play (0: all)
     std::vector<std::string> printSettings;  // keys to print from the saved settings, then exit
+    std::string recordFile;  // --record: write the run as a replay (relative: in the data directory)
+    std::string replayFile;  // --replay: play this replay instead of a player or the bot
+    bool noGhost = false;    // --no-ghost: no ghost plane, whatever the setting
 };
 
 struct ParseResult {

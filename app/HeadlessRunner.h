@@ -19,10 +19,11 @@ public:
     explicit HeadlessRunner(eng::Engine& engine) : engine_(engine) {}
 
     // Runs until `frames` have passed, the engine asks to quit or `done`
-    // returns true; `beforeFrame` runs before every step. Returns the summary
-    // (frames, simulated and wall seconds).
+    // returns true; `beforeFrame` runs before every step. `step`, when given,
+    // steps the engine instead of a kFrameSeconds advance (a replay's own
+    // frame lengths). Returns the summary (frames, simulated and wall seconds).
     nlohmann::json run(int frames, const std::function<void()>& beforeFrame = {},
-                       const std::function<bool()>& done = {});
+                       const std::function<bool()>& done = {}, const std::function<void()>& step = {});
 
 private:
     eng::Engine& engine_;

@@ -24,11 +24,17 @@ bool WindowedRunner::attach(eng::Engine& engine, std::string& error, bool gles) 
     return true;
 }
 
+// Pacing reads the machine's clock, not the engine's: a recorded or replayed
+// run steps the engine on a clock of its own.
+double WindowedRunner::wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void WindowedRunner::pace(double frameStart) const {
     const int fps = engine_.time().targetFrameRate();
     if (fps <= 0) return;
     const double budget = 1.0 / fps;
-    const double spent = engine_.clock().now() - frameStart;
+    const double spent = wallSeconds() - frameStart;
     if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
 }
 
@@ -44,15 +50,16 @@ int WindowedRunner::run() {
     bool shotDone = settings_.screenshot.empty();
     int frames = 0;
     while (!engine_.quitRequested() && (settings_.frames < 0 || frames < settings_.frames)) {
-        const double start = engine_.clock().now();
-        if (window->paused()) {
+        const double start = wallSeconds();
+        if (window->paused() && settings_.pauseWithoutFocus) {
             // Focus lost: keep reading events (to notice focus coming back) but do not step the game.
             window->pollEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
         if (settings_.beforeFrame) settings_.beforeFrame();
-        engine_.frame();
+        if (settings_.step) settings_.step();
+        else engine_.frame();
         ++frames;
         if (!shotDone && frames == settings_.screenshotFrame) {
             shotDone = true;

@@ -18,6 +18,8 @@ public:
         std::string screenshot;
         int screenshotFrame = 30;
         std::function<void()> beforeFrame;  // e.g. the autoplay bot's inputs
+        std::function<void()> step;         // steps the engine instead of engine.frame() (recording, replay)
+        bool pauseWithoutFocus = true;      // false: keep stepping when the window loses focus (a replay)
     };
 
     // Opens the window and the renderer and adds them to the engine (before
@@ -30,6 +32,7 @@ public:
     int run();
 
 private:
+    static double wallSeconds();
     void pace(double frameStart) const;
 
     eng::Engine& engine_;

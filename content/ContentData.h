@@ -219,4 +219,11 @@ struct TutorialPageText {
     int pointAt = 0;  // 0 none, 1 the walk joystick, 2 the enter button, 3 the throttle
 };
 
+// How a ghost plane is drawn (planes/ghost.json): the look's model under one
+// translucent tint, its alpha the ghost's opacity.
+struct GhostLookData {
+    eng::Color tint{0.75f, 0.9f, 1.0f, 0.38f};
+    bool unlit = false;
+};
+
 }  // namespace content

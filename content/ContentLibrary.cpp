@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "content/GhostLookReader.h"
 #include "content/LandscapeReader.h"
 #include "content/PlaneDataReader.h"
 #include "content/common/SceneEnvironment.h"
@@ -425,6 +426,7 @@ std::shared_ptr<const ContentLibrary> ContentLibrary::load(const std::filesystem
 
     lib->garage_ = readPlanes(loadFile(folder, kGarageFile));
     lib->planeParts_ = readPlaneParts(loadFile(folder, kPlanePartsFile), lib->particles_);
+    lib->ghostLook_ = GhostLookReader::read(loadFile(folder, kGhostLookFile));
     for (PlaneData& p : readPlanes(loadFile(folder, kAiPlanesFile))) {
         const std::string name = p.look.name;
         lib->aiPlanes_.emplace(name, std::move(p));

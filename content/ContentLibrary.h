@@ -29,6 +29,7 @@ public:
     static constexpr const char* kGarageFile = "planes/garage.json";
     static constexpr const char* kAiPlanesFile = "planes/ai.json";
     static constexpr const char* kPlanePartsFile = "planes/parts.json";
+    static constexpr const char* kGhostLookFile = "planes/ghost.json";
     static constexpr const char* kParticlesFile = "effects/particles.json";
     static constexpr const char* kHudTextsFile = "texts/hud.json";
     static constexpr const char* kTutorialTextsFile = "texts/tutorial.json";
@@ -56,6 +57,7 @@ public:
     eng::AnimatorControllerRef controller(const std::string& name) const { return controllers_.at(name); }
     const std::map<std::string, eng::AnimatorControllerRef>& controllers() const { return controllers_; }
     const PlanePartsData& planeParts() const { return planeParts_; }
+    const GhostLookData& ghostLook() const { return ghostLook_; }
     const eng::ParticleSettings& particles(const std::string& name) const { return particles_.at(name); }
     const std::string& hudText(const std::string& key) const { return hudTexts_.at(key); }
     const std::vector<TutorialPageText>& tutorialPages() const { return tutorialPages_; }
@@ -87,6 +89,7 @@ private:
     std::map<std::string, SplashSceneData> splashScenes_;
     std::map<std::string, AdsTestSceneData> adsTestScenes_;
     RaceHudData raceHud_;
+    GhostLookData ghostLook_;
 };
 
 }  // namespace content

@@ -12,6 +12,7 @@
 #include "content/game/TerrainGenerator.h"
 #include "content/game/CourseTemplate.h"
 #include "content/game/PilotTemplates.h"
+#include "content/game/GhostPlanes.h"
 #include "content/game/PlaneTemplates.h"
 #include "content/game/TestCourseHud.h"
 #include "engine/audio/AudioSource.h"
@@ -35,6 +36,7 @@
 #include "flight/PlaneAiManager.h"
 #include "flight/SkyBoxRotate.h"
 #include "play/GameManager.h"
+#include "play/GhostRun.h"
 #include "play/InGamePlanes.h"
 #include "play/HUDHandle.h"
 #include "play/PlanePositionCheacker.h"
@@ -252,6 +254,11 @@ void GameplaySceneBuilder::build(eng::Scene& scene) const {
 
     eng::SceneObject& planesObject = scene.createObject("In Game Planes");
     planesObject.addComponent<play::InGamePlanes>().Planes = planes;
+
+    // The kept best run of this level, flown by a translucent plane of its look.
+    auto& ghostRun = scene.createObject("Ghost Run").addComponent<play::GhostRun>();
+    for (const PlaneData& p : library.garage())
+        ghostRun.Looks.push_back(game::makeGhostPlane(p.look, library.ghostLook(), library.planeParts()));
 
     eng::SceneObject& managerObject = scene.createObject(kGameManagerName);
     auto& gm = managerObject.addComponent<play::GameManager>();

@@ -68,6 +68,7 @@ constexpr SavedKey kKeys[] = {
     textKey("DateTimePref"),
     volumeKey("VFX Volume"),
     volumeKey("Music Volume"),
+    intKey("ShowGhost", 1, 0, 1),
 };
 
 std::string formatFloat(float f) { return fmt::format("{}", f); }

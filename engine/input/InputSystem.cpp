@@ -11,9 +11,13 @@ std::string normalizeInputName(std::string_view name) {
     return out;
 }
 
-void InputSystem::pressKey(std::string_view name) { keys_.insert(normalizeInputName(name)); }
+void InputSystem::pressKey(std::string_view name) {
+    if (!admitted({InputChange::Kind::KeyDown, name})) return;
+    keys_.insert(normalizeInputName(name));
+}
 
 void InputSystem::releaseKey(std::string_view name) {
+    if (!admitted({InputChange::Kind::KeyUp, name})) return;
     if (auto it = keys_.find(normalizeInputName(name)); it != keys_.end()) keys_.erase(it);
 }
 
@@ -25,6 +29,7 @@ void InputSystem::queue(PointerInput::Kind kind, int pointerId, Vec2 position) {
 }
 
 void InputSystem::pointerDown(int pointerId, Vec2 position) {
+    if (!admitted({InputChange::Kind::PointerDown, {}, pointerId, position})) return;
     if (held_.count(pointerId)) queue(PointerInput::Kind::Cancel, pointerId, held_[pointerId]);  // a lost release
     held_[pointerId] = position;
     if (pointerId == kMousePointer) mousePosition_ = position;
@@ -32,6 +37,7 @@ void InputSystem::pointerDown(int pointerId, Vec2 position) {
 }
 
 void InputSystem::pointerMove(int pointerId, Vec2 position) {
+    if (!admitted({InputChange::Kind::PointerMove, {}, pointerId, position})) return;
     if (pointerId == kMousePointer) mousePosition_ = position;
     auto it = held_.find(pointerId);
     if (it == held_.end() && pointerId != kMousePointer) return;  // a finger that is not down
@@ -40,6 +46,7 @@ void InputSystem::pointerMove(int pointerId, Vec2 position) {
 }
 
 void InputSystem::pointerUp(int pointerId, Vec2 position) {
+    if (!admitted({InputChange::Kind::PointerUp, {}, pointerId, position})) return;
     if (pointerId == kMousePointer) mousePosition_ = position;
     auto it = held_.find(pointerId);
     if (it == held_.end()) return;
@@ -48,6 +55,7 @@ void InputSystem::pointerUp(int pointerId, Vec2 position) {
 }
 
 void InputSystem::pointerCancel(int pointerId) {
+    if (!admitted({InputChange::Kind::PointerCancel, {}, pointerId})) return;
     auto it = held_.find(pointerId);
     if (it == held_.end()) return;
     const Vec2 at = it->second;
@@ -75,15 +83,20 @@ void InputSystem::takePointerEvents(std::vector<PointerInput>& out) {
 }
 
 void InputSystem::setGamepadAxis(GamepadAxis axis, float value) {
+    if (!admitted({InputChange::Kind::PadAxis, {}, 0, Vec2(0.0f), axis, value})) return;
     const bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
     padAxes_[static_cast<int>(axis)] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
 }
 
 float InputSystem::gamepadAxis(GamepadAxis axis) const { return padAxes_[static_cast<int>(axis)]; }
 
-void InputSystem::pressGamepadButton(std::string_view name) { padButtons_.insert(normalizeInputName(name)); }
+void InputSystem::pressGamepadButton(std::string_view name) {
+    if (!admitted({InputChange::Kind::PadDown, name})) return;
+    padButtons_.insert(normalizeInputName(name));
+}
 
 void InputSystem::releaseGamepadButton(std::string_view name) {
+    if (!admitted({InputChange::Kind::PadUp, name})) return;
     if (auto it = padButtons_.find(normalizeInputName(name)); it != padButtons_.end()) padButtons_.erase(it);
 }
 
@@ -92,6 +105,7 @@ bool InputSystem::gamepadButton(std::string_view name) const {
 }
 
 void InputSystem::setFocus(bool focused) {
+    if (!admitted({InputChange::Kind::Focus, {}, 0, Vec2(0.0f), GamepadAxis::LeftX, focused ? 1.0f : 0.0f})) return;
     if (focused_ && !focused) releaseEverything();
     focused_ = focused;
 }

@@ -24,6 +24,10 @@
 //
 // Losing focus releases every key and gamepad button and cancels every held
 // pointer, so nothing stays stuck while another window has the keyboard.
+//
+// An observer (setObserver) sees every injection call before it applies and
+// may drop it: a replay recorder keeps them, a replay player drops the live
+// devices' while it feeds its own.
 #include <deque>
 #include <map>
 #include <optional>
@@ -46,6 +50,25 @@ struct PointerInput {
     Kind kind = Kind::Move;
     int pointerId = 0;
     Vec2 position{0.0f};
+};
+
+// One injection call as an observer sees it. `name` is the key or button
+// (as given, not yet lower-cased) and lives only for the call.
+struct InputChange {
+    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, PointerCancel, PadAxis, PadDown, PadUp, Focus };
+    Kind kind = Kind::KeyDown;
+    std::string_view name;
+    int pointerId = 0;
+    Vec2 position{0.0f};
+    GamepadAxis axis = GamepadAxis::LeftX;
+    float value = 0.0f;  // the axis value; for Focus 1 focused, 0 not
+};
+
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    // False drops the call.
+    virtual bool admit(const InputChange& change) = 0;
 };
 
 class InputSystem : public EngineSystem {
@@ -91,7 +114,12 @@ public:
     void setFocus(bool focused);
     bool hasFocus() const { return focused_; }
 
+    // ---- recording hook ----
+    // Null removes it; the observer must outlive its registration.
+    void setObserver(InputObserver* observer) { observer_ = observer; }
+
 private:
+    bool admitted(const InputChange& change) { return !observer_ || observer_->admit(change); }
     void queue(PointerInput::Kind kind, int pointerId, Vec2 position);
     void releaseEverything();
 
@@ -103,6 +131,7 @@ private:
     std::optional<Vec2> mousePosition_;
     std::deque<PointerInput> pending_;
     bool focused_ = true;
+    InputObserver* observer_ = nullptr;
 };
 
 // Lower-cases a key or button name (ASCII).
