@@ -55,7 +55,8 @@ std::string argument(int argc, char** argv, const char* name) {
 }
 
 // Plays the strategy and saves the screenshots; 0 when all were saved.
-// Holds the HUD's nitro button from then on, with two charges in stock.
+// Holds the HUD's nitro button from then on (the charges were stocked
+// before the plane's gauge read them).
 void holdNitro(eng::Engine& engine) {
     eng::Scene* scene = engine.scenes().activeScene();
     eng::SceneObject* button = scene ? scene->find(content::game::kNitroButtonName) : nullptr;
@@ -64,8 +65,6 @@ void holdNitro(eng::Engine& engine) {
         std::fprintf(stderr, "windowed_cpu: no nitro button to hold\n");
         return;
     }
-    meta::GameCurrency::AddNOs();
-    meta::GameCurrency::AddNOs();
     nos->OnPointerDown(eng::PointerEvent{});
 }
 
@@ -79,6 +78,11 @@ int shoot(eng::Engine& engine, const std::string& prefix, const std::string& str
         from = comma + 1;
     }
     std::sort(at.begin(), at.end());
+    if (nitroAt > 0.0) {
+        // Two charges in stock before the plane (and its gauge) comes to life.
+        meta::GameCurrency::AddNOs();
+        meta::GameCurrency::AddNOs();
+    }
     auto* renderer = engine.system<eng::Renderer>();
     int failed = 0;
     double now = 0.0;
