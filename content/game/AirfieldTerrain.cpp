@@ -30,13 +30,6 @@ bool drawn(const eng::Scene& scene) { return scene.engine().system<eng::Renderer
 using eng::MeshFactory;
 using eng::Vec3;
 
-// Distance from a point to an axis-aligned rectangle (0 inside).
-float outside(float x, float z, float x0, float x1, float z0, float z1) {
-    const float dx = std::max({x0 - x, 0.0f, x - x1});
-    const float dz = std::max({z0 - z, 0.0f, z - z1});
-    return std::sqrt(dx * dx + dz * dz);
-}
-
 float airfieldDistance(float x, float z) { return LandscapeParts::flatDistance(x, z); }
 
 float lakeShare(const TerrainData& t, float x, float z) {

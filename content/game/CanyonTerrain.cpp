@@ -16,12 +16,6 @@ using eng::Color;
 using eng::MeshFactory;
 using eng::Vec3;
 
-float outside(float x, float z, float x0, float x1, float z0, float z1) {
-    const float dx = std::max({x0 - x, 0.0f, x - x1});
-    const float dz = std::max({z0 - z, 0.0f, z - z1});
-    return std::sqrt(dx * dx + dz * dz);
-}
-
 eng::Mesh cactusMesh(int kind) {
     eng::Mesh m;
     const Color green{0.30f, 0.52f, 0.26f, 1.0f};

@@ -1,5 +1,8 @@
 #include "content/game/ContentMath.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/math/Rotation.h"
@@ -35,5 +38,11 @@ void setLayerRecursive(eng::SceneObject& object, int layer) {
 }
 
 eng::Color rgb(float r, float g, float b, float a) { return eng::Color{r, g, b, a}; }
+
+float outside(float x, float z, float x0, float x1, float z0, float z1) {
+    const float dx = std::max({x0 - x, 0.0f, x - x1});
+    const float dz = std::max({z0 - z, 0.0f, z - z1});
+    return std::sqrt(dx * dx + dz * dz);
+}
 
 }  // namespace content::game

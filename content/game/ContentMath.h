@@ -28,4 +28,7 @@ void setLayerRecursive(eng::SceneObject& object, int layer);
 
 eng::Color rgb(float r, float g, float b, float a = 1.0f);
 
+// Distance on the ground from (x, z) to the rectangle [x0, x1] x [z0, z1] (0 inside).
+float outside(float x, float z, float x0, float x1, float z0, float z1);
+
 }  // namespace content::game

@@ -21,13 +21,6 @@ using eng::Color;
 using eng::MeshFactory;
 using eng::Vec3;
 
-// Distance from a point to an axis-aligned rectangle (0 inside).
-float outside(float x, float z, float x0, float x1, float z0, float z1) {
-    const float dx = std::max({x0 - x, 0.0f, x - x1});
-    const float dz = std::max({z0 - z, 0.0f, z - z1});
-    return std::sqrt(dx * dx + dz * dz);
-}
-
 eng::Mesh runwayMesh(const RunwayData& r) {
     const float len = r.endZ - r.startZ;
     const float mid = (r.endZ + r.startZ) * 0.5f;
