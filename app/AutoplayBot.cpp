@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "app/AdOverlay.h"
 #include "app/CommandLine.h"
+#include "app/SceneSearch.h"
 #include "app/MenuNavigator.h"
 #include "meta/CarPrefs.h"
 #include "meta/LevelPrefs.h"
@@ -65,15 +66,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr const char* kMenuSceneName = "2 - Main Menu";
 
 bool active(const eng::Handle<eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
-
-template <class T>
-T* searchScene(eng::Engine& engine) {
-    eng::Scene* scene = engine.scenes().activeScene();
-    if (!scene) return nullptr;
-    for (const auto& root : scene->roots())
-        if (T* t = root->getComponentInChildren<T>()) return t;
-    return nullptr;
-}
 
 eng::ui::UiElement* elementOn(eng::SceneObject* o) { return o ? o->getComponent<eng::ui::UiElement>() : nullptr; }
 

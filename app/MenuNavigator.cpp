@@ -1,5 +1,7 @@
 #include "app/MenuNavigator.h"
 
+#include "app/SceneSearch.h"
+
 #include "app/PointerDriver.h"
 #include "content/menu/MenuSceneBuilder.h"
 #include "engine/core/Engine.h"
@@ -20,15 +22,6 @@
 namespace app {
 
 namespace {
-
-template <class T>
-T* searchScene(eng::Engine& engine) {
-    eng::Scene* scene = engine.scenes().activeScene();
-    if (!scene) return nullptr;
-    for (const auto& root : scene->roots())
-        if (T* t = root->getComponentInChildren<T>()) return t;
-    return nullptr;
-}
 
 bool shown(const eng::Handle<eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
 
