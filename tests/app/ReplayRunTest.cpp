@@ -40,7 +40,12 @@ ProgramRun runSkyrace(const std::string& arguments) {
     return run;
 }
 
-std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+std::string quoted(const fs::path& p) {
+    // Appended, not "\"" + string: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
+    std::string out(1, '"');
+    out.append(p.string()).push_back('"');
+    return out;
+}
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
