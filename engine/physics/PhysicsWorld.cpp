@@ -521,6 +521,15 @@ void WorldImpl::placeBody(BodyRecord& record, Vec3 position, Quat rotation) {
     // As Bullet's own update, with one bound: the interpolated pose is this one.
     btVector3 low, high;
     rigid.getCollisionShape()->getAabb(at, low, high);
+    // Queries test exact shapes and only need the bound to hold this one; the
+    // step renews every bound, margin included, before it pairs bodies. So a
+    // bound that still holds the moved shape stays: the small turns the
+    // flight model makes between steps skip the broadphase update.
+    const btBroadphaseProxy* proxy = rigid.getBroadphaseHandle();
+    if (proxy && low.x() >= proxy->m_aabbMin.x() && low.y() >= proxy->m_aabbMin.y() &&
+        low.z() >= proxy->m_aabbMin.z() && high.x() <= proxy->m_aabbMax.x() && high.y() <= proxy->m_aabbMax.y() &&
+        high.z() <= proxy->m_aabbMax.z())
+        return;
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     low -= threshold;
     high += threshold;
