@@ -414,6 +414,7 @@ void WorldImpl::computeMassProperties(BodyRecord& record, const std::vector<btTr
     record.inertia = btVector3(std::max(tensor[0][0], floor), std::max(tensor[1][1], floor),
                                std::max(tensor[2][2], floor));
     record.bodyFromObject = btTransform(axes, com);
+    record.axesAligned = axes == btMatrix3x3::getIdentity();
 }
 
 void WorldImpl::rebuildBody(BodyRecord& record) {
@@ -506,7 +507,13 @@ void WorldImpl::placeBody(BodyRecord& record, Vec3 position, Quat rotation) {
     // The pose is known: put the body there without reading it back from the
     // placement's chain of parents.
     record.stamp = poseStamp(record.object());
-    const btTransform at = toBt(position, rotation) * record.bodyFromObject;
+    btTransform at = toBt(position, rotation);
+    // Principal axes along the object's (the usual symmetric airframe): only
+    // the centre of mass moves, the same sums without the basis product.
+    if (record.axesAligned)
+        at.setOrigin(at(record.bodyFromObject.getOrigin()));
+    else
+        at = at * record.bodyFromObject;
     btRigidBody& rigid = *record.rigid;
     rigid.setWorldTransform(at);
     const bool kinematic = rigid.isKinematicObject();
