@@ -22,11 +22,6 @@ namespace {
 
 const eng::Vec3 kWorldUp(0.0f, 1.0f, 0.0f);
 
-// A direction in the plane's local frame: its components along the axes.
-eng::Vec3 toLocal(const eng::Vec3& right, const eng::Vec3& up, const eng::Vec3& forward, eng::Vec3 d) {
-    return {eng::dot(right, d), eng::dot(up, d), eng::dot(forward, d)};
-}
-
 // eng::normalized with one division instead of three: Move runs per plane
 // per tick and these divisions are most of its arithmetic latency.
 eng::Vec3 unit(eng::Vec3 v) {
@@ -42,6 +37,27 @@ eng::Quat lookAlong(eng::Vec3 forward, eng::Vec3 up) {
     // Orthonormal axes: their quaternion is a unit one within rounding, and
     // the slerp it feeds is normalised by the body.
     return glm::quat_cast(glm::mat3(right, eng::cross(f, right), f));
+}
+
+// glm::slerp, cheaper at the small steps Move takes (t about 1e-3, the nose
+// near the velocity): a lerp whose weight is scaled by theta / sin(theta),
+// about 1 + (1 - cos) / 3, turns by t * theta to within 3e-8 rad while the
+// bound below holds (its error is about t * theta^5 / 30 + t^2 * theta^3 / 2),
+// and saves an acos and three sines. Left unnormalised: the body normalises.
+eng::Quat blendToward(eng::Quat from, eng::Quat to, float t) {
+    float c = glm::dot(from, to);
+    if (c < 0.0f) {
+        to = -to;
+        c = -c;
+    }
+    const float d = 1.0f - c;  // theta^2 / 2 to first order
+    const float theta2 = d + d;
+    const float theta4 = theta2 * theta2;
+    if (t <= 1e-3f && t * t * (theta4 * theta4 * theta2) <= 8e-13f) {
+        const float w = t * (1.0f + d * (1.0f / 3.0f));
+        return from * (1.0f - w) + to * w;
+    }
+    return glm::slerp(from, to, t);
 }
 
 }  // namespace
@@ -104,9 +120,8 @@ void AeroplaneController::ClampInputs() {
 }
 
 void AeroplaneController::CalculateRollAndPitchAngles(const BodyState& body) {
-    eng::Vec3 flatForward = body.forward;
-    flatForward.y = 0.0f;
-    const float flatSquared = eng::sqrMagnitude(flatForward);
+    const float fx = body.forward.x, fz = body.forward.z;  // the flat forward (y dropped)
+    const float flatSquared = fx * fx + fz * fz;
     // Nose straight up or down: no horizontal reference, the angles stay.
     if (flatSquared <= 0.0f) return;
     // Too short to normalise: the zero direction gives zero angles.
@@ -114,12 +129,11 @@ void AeroplaneController::CalculateRollAndPitchAngles(const BodyState& body) {
         pitchAngle_ = rollAngle_ = 0.0f;
         return;
     }
-    // atan2 does not care for the length, so the flat direction is not normalised.
-    const eng::Vec3 localFlatForward = toLocal(body.right, body.up, body.forward, flatForward);
-    pitchAngle_ = std::atan2(localFlatForward.y, localFlatForward.z);
-    const eng::Vec3 flatRight = eng::cross(kWorldUp, flatForward);
-    const eng::Vec3 localFlatRight = toLocal(body.right, body.up, body.forward, flatRight);
-    rollAngle_ = std::atan2(localFlatRight.y, localFlatRight.x);
+    // atan2 does not care for the length, so the flat direction is not
+    // normalised; only the local components the angles use are formed. The
+    // flat right, cross(worldUp, flat forward), is (fz, 0, -fx).
+    pitchAngle_ = std::atan2(body.up.x * fx + body.up.z * fz, body.forward.x * fx + body.forward.z * fz);
+    rollAngle_ = std::atan2(body.up.x * fz - body.up.z * fx, body.right.x * fz - body.right.z * fx);
 }
 
 void AeroplaneController::AutoLevel() {
@@ -163,7 +177,7 @@ void AeroplaneController::CalculateAerodynamicEffect(eng::RigidBody& rb, BodySta
 
     const eng::Quat target = lookAlong(body.velocity, body.up);
     // The body normalises what it is given; what it now holds is read back.
-    rb.setRotation(glm::slerp(body.rotation, target, std::clamp(m_AerodynamicEffect * dt, 0.0f, 1.0f)));
+    rb.setRotation(blendToward(body.rotation, target, std::clamp(m_AerodynamicEffect * dt, 0.0f, 1.0f)));
     body.setRotation(rb.rotation());
 }
 

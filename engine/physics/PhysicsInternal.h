@@ -120,6 +120,7 @@ struct BodyRecord {
     std::vector<ColliderRecord*> solids;    // compound children, in serial order
     std::vector<ColliderRecord*> triggers;  // triggers following this body
     btTransform bodyFromObject = btTransform::getIdentity();  // centre of mass and principal axes
+    bool axesAligned = true;  // bodyFromObject turns nothing (its basis is exactly the identity)
     Vec3 autoCenter{0.0f};     // centre of mass computed from the colliders
     btVector3 inertia{1, 1, 1};  // principal moments
     std::uint64_t stamp = 0;

@@ -414,6 +414,7 @@ void WorldImpl::computeMassProperties(BodyRecord& record, const std::vector<btTr
     record.inertia = btVector3(std::max(tensor[0][0], floor), std::max(tensor[1][1], floor),
                                std::max(tensor[2][2], floor));
     record.bodyFromObject = btTransform(axes, com);
+    record.axesAligned = axes == btMatrix3x3::getIdentity();
 }
 
 void WorldImpl::rebuildBody(BodyRecord& record) {
@@ -506,7 +507,13 @@ void WorldImpl::placeBody(BodyRecord& record, Vec3 position, Quat rotation) {
     // The pose is known: put the body there without reading it back from the
     // placement's chain of parents.
     record.stamp = poseStamp(record.object());
-    const btTransform at = toBt(position, rotation) * record.bodyFromObject;
+    btTransform at = toBt(position, rotation);
+    // Principal axes along the object's (the usual symmetric airframe): only
+    // the centre of mass moves, the same sums without the basis product.
+    if (record.axesAligned)
+        at.setOrigin(at(record.bodyFromObject.getOrigin()));
+    else
+        at = at * record.bodyFromObject;
     btRigidBody& rigid = *record.rigid;
     rigid.setWorldTransform(at);
     const bool kinematic = rigid.isKinematicObject();
@@ -521,6 +528,15 @@ void WorldImpl::placeBody(BodyRecord& record, Vec3 position, Quat rotation) {
     // As Bullet's own update, with one bound: the interpolated pose is this one.
     btVector3 low, high;
     rigid.getCollisionShape()->getAabb(at, low, high);
+    // Queries test exact shapes and only need the bound to hold this one; the
+    // step renews every bound, margin included, before it pairs bodies. So a
+    // bound that still holds the moved shape stays: the small turns the
+    // flight model makes between steps skip the broadphase update.
+    const btBroadphaseProxy* proxy = rigid.getBroadphaseHandle();
+    if (proxy && low.x() >= proxy->m_aabbMin.x() && low.y() >= proxy->m_aabbMin.y() &&
+        low.z() >= proxy->m_aabbMin.z() && high.x() <= proxy->m_aabbMax.x() && high.y() <= proxy->m_aabbMax.y() &&
+        high.z() <= proxy->m_aabbMax.z())
+        return;
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     low -= threshold;
     high += threshold;

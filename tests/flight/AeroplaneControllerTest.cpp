@@ -5,11 +5,14 @@
 // scene (immobilising, the vertical nose, the altitude ray, the offsets).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/math/Frame.h"
 #include "engine/math/Rotation.h"
@@ -311,6 +314,37 @@ TEST_F(MoveTest, AltitudeIsTheFirstSurfaceMoreThanTenUnitsBelowOrElseTheHeight) 
         step();
         ASSERT_EQ(f.driver->calls, 1);
         EXPECT_NEAR(f.plane.controller->Altitude(), c.expected, 5e-3f);  // the ray's precision
+    }
+}
+
+TEST_F(MoveTest, NoseTurnsTowardTheVelocityAsAPlainSlerpWouldTurnIt) {
+    // Gaps from a fraction of a degree to beyond a right angle, level and banked:
+    // the result must match glm::slerp within float rounding for all of them.
+    struct Gap {
+        eng::Vec3 euler, velocity;
+        float effect;
+    };
+    const Gap gaps[] = {
+        {{0, 0, 0}, {0.5f, 0, 100}, 0.02f},    {{0, 0, 0}, {10, 0, 100}, 0.02f},
+        {{-8, 20, 35}, {30, 20, 90}, 0.02f},   {{0, 0, 0}, {100, 0, 20}, 0.02f},
+        {{0, 0, 0}, {100, 0, -60}, 0.02f},     {{0, 0, 60}, {10, -5, 100}, 2.0f},
+        {{0, 0, 0}, {40, 30, 80}, 10.0f},
+    };
+    for (const Gap& g : gaps) {
+        SCOPED_TRACE(::testing::Message() << "velocity " << g.velocity.x << ", " << g.velocity.y << ", "
+                                          << g.velocity.z << ", effect " << g.effect);
+        eng::Scene& s = engine.scenes().createActiveScene("Gap");
+        FlyingPlane f = buildFlyingPlane(s, g.euler, g.velocity);
+        f.plane.controller->m_AerodynamicEffect = g.effect;
+        const eng::Quat before = f.plane.body->rotation();
+        step();
+        ASSERT_EQ(f.driver->calls, 1);
+        const eng::Quat target = eng::lookRotation(f.driver->velocityAfterMove, eng::rotate(before, {0, 1, 0}));
+        const eng::Quat expected = glm::normalize(glm::slerp(before, target, std::min(g.effect * kDt, 1.0f)));
+        const eng::Quat got = f.driver->rotationAfterMove;
+        EXPECT_NEAR(std::abs(glm::dot(got, expected)), 1.0f, 1e-6f);
+        for (eng::Vec3 axis : {eng::Vec3(1, 0, 0), eng::Vec3(0, 1, 0), eng::Vec3(0, 0, 1)})
+            EXPECT_LT(eng::magnitude(eng::rotate(got, axis) - eng::rotate(expected, axis)), 2e-6f);
     }
 }
 
