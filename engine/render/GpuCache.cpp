@@ -24,7 +24,10 @@ void attribute(const GlApi& gl, GLuint location, GLint size, std::size_t offset,
 
 const GpuMesh& MeshCache::get(const std::shared_ptr<Mesh>& mesh, std::uint64_t frame) {
     Entry& e = entries_[mesh.get()];
-    if (e.owner.expired() || e.owner.lock() != mesh || e.version != mesh->version()) {
+    // Same control block as the live `mesh` means the same, still living mesh
+    // (no atomic lock/unlock on every draw).
+    const bool sameOwner = !e.owner.owner_before(mesh) && !mesh.owner_before(e.owner);
+    if (!sameOwner || e.version != mesh->version()) {
         e.owner = mesh;
         e.version = mesh->version();
         upload(*mesh, e.gpu);
@@ -116,7 +119,8 @@ GLuint TextureCache::get(const Image& image, bool mipmaps, std::uint64_t frame) 
 
 GLuint TextureCache::get(const std::shared_ptr<Image>& image, bool mipmaps, std::uint64_t frame) {
     if (!image) return 0;
-    if (auto it = entries_.find(image.get()); it != entries_.end() && it->second.shared && it->second.owner.lock() != image)
+    if (auto it = entries_.find(image.get()); it != entries_.end() && it->second.shared &&
+                                               (it->second.owner.owner_before(image) || image.owner_before(it->second.owner)))
         entries_.erase(it);  // a new image at the address of a dead one
     Entry* e = fetch(*image, mipmaps, frame);
     if (!e) return 0;

@@ -40,39 +40,48 @@ float LineRenderer::length() const {
 }
 
 void LineRenderer::buildRibbon(Vec3 cameraPosition, FxGeometry& out) const {
+    if (worldSpace_) {
+        buildLineRibbon(points_, style_, cameraPosition, out);
+        return;
+    }
     const std::vector<Vec3> pts = worldPoints();
     buildLineRibbon(pts, style_, cameraPosition, out);
 }
 
 void buildLineRibbon(std::span<const Vec3> input, const LineStyle& style, Vec3 camera, FxGeometry& out) {
-    std::vector<Vec3> pts(input.begin(), input.end());
-    if (style.loop && pts.size() > 2) pts.push_back(pts.front());
-    if (pts.size() < 2) return;
-    const std::size_t n = pts.size();
+    // A looped line repeats its first point at the end; read through an
+    // index rather than copying the points (this runs every frame).
+    const bool closed = style.loop && input.size() > 2;
+    const std::size_t n = input.size() + (closed ? 1 : 0);
+    if (n < 2) return;
+    auto point = [&](std::size_t i) -> const Vec3& { return i < input.size() ? input[i] : input[0]; };
 
-    std::vector<float> along(n, 0.0f);
-    for (std::size_t i = 1; i < n; ++i) along[i] = along[i - 1] + magnitude(pts[i] - pts[i - 1]);
-    const float divisor = style.textureMode == LineTextureMode::Stretch ? along.back() : style.effectiveTileLength();
+    float total = 0.0f;
+    for (std::size_t i = 1; i < n; ++i) total += magnitude(point(i) - point(i - 1));
+    const float divisor = style.textureMode == LineTextureMode::Stretch ? total : style.effectiveTileLength();
     const float uScale = divisor > 1e-6f ? 1.0f / divisor : 0.0f;
 
     const auto base = static_cast<std::uint32_t>(out.vertices.size());
     const float half = style.width * 0.5f;
     Vec3 lastSide{0.0f, 1.0f, 0.0f};
+    float along = 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
+        const Vec3& here = point(i);
+        if (i > 0) along += magnitude(here - point(i - 1));
         // Tangent from the neighbours; a looped line's seam uses both ends.
-        Vec3 prev = i > 0 ? pts[i - 1] : pts[i];
-        Vec3 next = i + 1 < n ? pts[i + 1] : pts[i];
-        if (style.loop && input.size() > 2 && (i == 0 || i + 1 == n)) {
-            prev = pts[n - 2];
-            next = pts[1];
+        Vec3 prev = i > 0 ? point(i - 1) : here;
+        Vec3 next = i + 1 < n ? point(i + 1) : here;
+        if (closed && (i == 0 || i + 1 == n)) {
+            prev = point(n - 2);
+            next = point(1);
         }
         const Vec3 tangent = normalized(next - prev);
-        Vec3 side = normalized(cross(tangent, camera - pts[i]));
+        Vec3 side = normalized(cross(tangent, camera - here));
         if (sqrMagnitude(side) == 0.0f) side = lastSide;  // looking straight along the line
         lastSide = side;
-        const float u = along[i] * uScale;
-        out.vertices.push_back({pts[i] - side * half, style.color, {u, 0.0f}});
-        out.vertices.push_back({pts[i] + side * half, style.color, {u, 1.0f}});
+        const float u = along * uScale;
+        out.vertices.push_back({here - side * half, style.color, {u, 0.0f}});
+        out.vertices.push_back({here + side * half, style.color, {u, 1.0f}});
     }
     for (std::uint32_t i = 0; i + 1 < n; ++i) {
         const std::uint32_t a = base + 2 * i, b = a + 1, c = a + 2, d = a + 3;

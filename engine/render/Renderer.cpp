@@ -128,6 +128,7 @@ struct OverlayProgram {
 
 struct MeshDraw {
     MeshRenderer* renderer;
+    const GpuMesh* gpu;  // looked up once while gathering; entries stay put until the sweep
     Mat4 model;
     float distance;
 };
@@ -177,6 +178,7 @@ struct Renderer::Impl {
     std::vector<LineRenderer*> lines;
     std::vector<ParticleSystem*> particles;
     std::vector<const RenderTexture*> views;
+    std::vector<Overlay> ordered;
     FxGeometry geometry;
 
     Impl(Engine& e, std::shared_ptr<GlContext> ctx)
@@ -387,7 +389,7 @@ void Renderer::Impl::drawScene(Camera& camera, int width, int height, const Rend
                     ++stats.meshesCulled;
                     break;
                 }
-                const MeshDraw d{&mr, model, magnitude(center - cameraPos)};
+                const MeshDraw d{&mr, &gpu, model, magnitude(center - cameraPos)};
                 (r.material()->blend() == BlendMode::Opaque ? opaque : transparent).push_back(d);
                 break;
             }
@@ -444,27 +446,41 @@ void Renderer::Impl::drawMeshes(std::vector<MeshDraw>& draws, const Mat4& viewPr
     gl.Uniform3f(lit.ambientGround, env.ambientGround.r, env.ambientGround.g, env.ambientGround.b);
     gl.Uniform3f(lit.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
     gl.Uniform3f(lit.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
+    // Draws in a row often share a material or a mesh: their state is set once.
+    // Materials do not change while a pass draws, so the pointer is a safe key.
+    const Material* current = nullptr;
+    const GpuMesh* bound = nullptr;
     for (const MeshDraw& d : draws) {
         const Material& m = *d.renderer->material();
-        const GpuMesh& gpu = meshes.get(d.renderer->mesh(), frame);
-        applyBlend(m.blend());
-        if (m.doubleSided())
-            gl.Disable(GL_CULL_FACE);
-        else
-            gl.Enable(GL_CULL_FACE);
+        const GpuMesh& gpu = *d.gpu;
+        if (&m != current) {
+            const bool blendChanges = !current || current->blend() != m.blend();
+            const bool cullChanges = !current || current->doubleSided() != m.doubleSided();
+            current = &m;
+            if (blendChanges) applyBlend(m.blend());
+            if (cullChanges) {
+                if (m.doubleSided())
+                    gl.Disable(GL_CULL_FACE);
+                else
+                    gl.Enable(GL_CULL_FACE);
+            }
+            const Vec2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
+            gl.Uniform4f(lit.uvTransform, scale.x, scale.y, offset.x, offset.y);
+            const Color c = m.color();
+            gl.Uniform4f(lit.color, c.r, c.g, c.b, c.a);
+            gl.Uniform1f(lit.lit, m.shading() == Shading::Lit ? 1.0f : 0.0f);
+            gl.Uniform1f(lit.additive, m.blend() == BlendMode::Additive ? 1.0f : 0.0f);
+            const Vec4 fog = fogParams(env.fog, m.fogged());
+            gl.Uniform4f(lit.fogParams, fog.x, fog.y, fog.z, fog.w);
+            bindTexture(m, lit.tex);
+        }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
         gl.UniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(d.model));
         gl.UniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        const Vec2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
-        gl.Uniform4f(lit.uvTransform, scale.x, scale.y, offset.x, offset.y);
-        const Color c = m.color();
-        gl.Uniform4f(lit.color, c.r, c.g, c.b, c.a);
-        gl.Uniform1f(lit.lit, m.shading() == Shading::Lit ? 1.0f : 0.0f);
-        gl.Uniform1f(lit.additive, m.blend() == BlendMode::Additive ? 1.0f : 0.0f);
-        const Vec4 fog = fogParams(env.fog, m.fogged());
-        gl.Uniform4f(lit.fogParams, fog.x, fog.y, fog.z, fog.w);
-        bindTexture(m, lit.tex);
-        gl.BindVertexArray(gpu.vertexArray.id());
+        if (&gpu != bound) {
+            bound = &gpu;
+            gl.BindVertexArray(gpu.vertexArray.id());
+        }
         gl.DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         ++stats.meshesDrawn;
@@ -533,7 +549,7 @@ void Renderer::Impl::drawFx(const Material& m, const Mat4& viewProj, Vec3 camera
 
 void Renderer::Impl::drawOverlays(int width, int height) {
     if (overlays.empty()) return;
-    std::vector<Overlay> ordered = overlays;
+    ordered.assign(overlays.begin(), overlays.end());
     std::sort(ordered.begin(), ordered.end(), [](const Overlay& a, const Overlay& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
