@@ -3,7 +3,7 @@
 # program, the data, the desktop entry and the icon; unpacked into a fresh
 # root (dpkg-deb -x), its program finds the data where it is installed (no
 # --content-dir), saves under $XDG_DATA_HOME and wins a headless autoplay of
-# the Test Course.
+# level 1 ("Scene 1", its first level).
 #   packaging/check-deb.sh build-dir/skyrace_VERSION_ARCH.deb
 set -euo pipefail
 deb=${1:?usage: packaging/check-deb.sh PACKAGE.deb}
@@ -28,7 +28,7 @@ program=$root/unpacked/usr/games/skyrace
 data=$root/unpacked/usr/share/games/skyrace/content
 mkdir -p "$root/xdg"
 set +e
-summary=$(XDG_DATA_HOME=$root/xdg "$program" --headless --autoplay --scene "Test Course" 2>"$root/stderr")
+summary=$(XDG_DATA_HOME=$root/xdg "$program" --headless --autoplay --scene "Scene 1" --level 0 2>"$root/stderr")
 status=$?
 set -e
 echo "check-deb: $summary"
