@@ -52,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(GarageTest, NextAndPreviousWrapAtBothEndsShowingOneModelAndItsSpecification) {
+TEST_F(GarageTest, NextAndPreviousWrapAtBothEndsShowingOneModelAndItsBars) {
     prefs().setInt("SelectedCar", 5);
     openGarage();
     EXPECT_EQ(garage->currentCar, 5);

@@ -45,7 +45,7 @@
 
 namespace meta::test {
 
-struct PlaneSpec {
+struct PlaneOffer {
     int price = 0;
     int ads = 3;
 };
@@ -239,7 +239,7 @@ protected:
     std::shared_ptr<applovin::FakeMaxSdk> max;
 
     int levelCount = 10;
-    std::vector<PlaneSpec> planes{{0, 3}, {500, 3}, {1000, 3}, {1000, 3}, {2000, 3}, {3000, 3}};
+    std::vector<PlaneOffer> planes{{0, 3}, {500, 3}, {1000, 3}, {1000, 3}, {2000, 3}, {3000, 3}};
     MainMenu* menu = nullptr;
     LevelSelection* levels = nullptr;
     PlayerSelection* garage = nullptr;
