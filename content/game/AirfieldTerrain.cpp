@@ -24,9 +24,6 @@ namespace {
 
 using eng::Color;
 
-// Render meshes are CPU copies kept for the GPU: without a renderer (headless
-// runs) nothing would ever draw them, so only the colliders are built.
-bool drawn(const eng::Scene& scene) { return scene.engine().system<eng::Renderer>() != nullptr; }
 using eng::MeshFactory;
 using eng::Vec3;
 
@@ -67,7 +64,7 @@ void Airfield::buildTerrain(eng::Scene& scene) const {
     const eng::TerrainPalette palette = LandscapeParts::palette(t, greens);
     eng::SceneObject& terrain = scene.createObject("Terrain");
     terrain.placement().setPosition(t.origin);
-    if (drawn(scene)) {
+    if (LandscapeParts::drawn(scene)) {
         auto material = eng::Material::make();
         for (eng::Mesh& chunk : MeshFactory::terrainChunks(field, 16, palette))
             terrain.createChild("Terrain Chunk").addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(std::move(chunk)), material);
@@ -79,7 +76,7 @@ void Airfield::buildTerrain(eng::Scene& scene) const {
     eng::SceneObject& lake = scene.createObject("Lake");
     lake.placement().setPosition({t.lakeCentre.x, water_.level, t.lakeCentre.z});
     lake.placement().setLocalScale({1.25f, 1.0f, 1.0f});
-    if (drawn(scene)) lake.addComponent<eng::MeshRenderer>(water, waterMaterial);
+    if (LandscapeParts::drawn(scene)) lake.addComponent<eng::MeshRenderer>(water, waterMaterial);
 }
 
 namespace {
@@ -88,7 +85,7 @@ namespace {
 
 void Airfield::buildTrees(eng::Scene& scene) const {
     eng::SceneObject& trees = scene.createObject("Trees");
-    if (!drawn(scene)) return;  // the trees have no colliders: nothing to build
+    if (!LandscapeParts::drawn(scene)) return;  // the trees have no colliders: nothing to build
     const eng::Mesh kinds[2] = {treeMesh(0), treeMesh(1)};
     std::map<int, eng::Mesh> groups;  // merged by 600-unit squares, so each square is culled as one
     int planted = 0;

@@ -22,6 +22,8 @@ public:
     static float flatDistance(float x, float z);
     // 0 on the flat ground, rising to 1 where the landscape may take its own shape.
     static float landMask(float x, float z);
+    // Render meshes are CPU copies kept for the GPU: without a renderer
+    // (headless runs) nothing would draw them, so only colliders are built.
     static bool drawn(const eng::Scene& scene);
 
     // The terrain's colours: the level's, or `fallback`.

@@ -23,31 +23,14 @@
 #include "play/HUDHandle.h"
 #include "play/PlaneMarker.h"
 #include "shared/GameLevel.h"
-#include "tests/content/TestCourseFixture.h"
+#include "tests/content/TestCourseWindowFixture.h"
 #include "tests/support/WindowedSkip.h"
 
 
 namespace content::test {
 namespace {
 
-struct RaceWindow : TestCourseFixture {
-    RaceWindow() : TestCourseFixture(true) {}
-
-    eng::Image shoot(const std::string& file) {
-        const std::string path = std::string(SKYRACE_CONTENT_TEST_OUTPUT_DIR) + "/" + file;
-        bool saved = false;
-        renderer->requestScreenshot(path, [&](bool ok) { saved = ok; });
-        step();
-        EXPECT_TRUE(saved && std::filesystem::exists(path)) << path;
-        return renderer->readPixels();
-    }
-    static eng::Color pixel(const eng::Image& img, eng::Vec2 p) {
-        const int x = std::clamp(static_cast<int>(p.x), 0, img.width - 1);
-        const int y = std::clamp(static_cast<int>(p.y), 0, img.height - 1);
-        const std::size_t i = static_cast<std::size_t>((y * img.width + x) * 4);
-        return {img.rgba[i] / 255.0f, img.rgba[i + 1] / 255.0f, img.rgba[i + 2] / 255.0f, 1.0f};
-    }
-};
+struct RaceWindow : TestCourseWindowFixture {};
 
 TEST_F(RaceWindow, OnFootInFlightARingBehindTheFinishAndTheResult) {
     if (!renderer) SKY_NO_DISPLAY("no window: " << windowError);

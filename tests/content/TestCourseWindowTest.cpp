@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiElement.h"
 #include "play/HUDHandle.h"
-#include "tests/content/TestCourseFixture.h"
+#include "tests/content/TestCourseWindowFixture.h"
 #include "tests/support/WindowedSkip.h"
 
 // Mesa's software driver and SDL's D-Bus link keep allocations to process
@@ -23,24 +23,7 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 namespace content::test {
 namespace {
 
-struct TestCourseWindow : TestCourseFixture {
-    TestCourseWindow() : TestCourseFixture(true) {}
-
-    // Saves the next frame and returns its pixels.
-    eng::Image shoot(const std::string& file) {
-        const std::string path = std::string(SKYRACE_CONTENT_TEST_OUTPUT_DIR) + "/" + file;
-        bool saved = false;
-        renderer->requestScreenshot(path, [&](bool ok) { saved = ok; });
-        step();
-        EXPECT_TRUE(saved && std::filesystem::exists(path)) << path;
-        return renderer->readPixels();
-    }
-    static eng::Color pixel(const eng::Image& img, eng::Vec2 p) {
-        const int x = std::clamp(static_cast<int>(p.x), 0, img.width - 1);
-        const int y = std::clamp(static_cast<int>(p.y), 0, img.height - 1);
-        const std::size_t i = static_cast<std::size_t>((y * img.width + x) * 4);
-        return {img.rgba[i] / 255.0f, img.rgba[i + 1] / 255.0f, img.rgba[i + 2] / 255.0f, 1.0f};
-    }
+struct TestCourseWindow : TestCourseWindowFixture {
     eng::Color at(const eng::Image& img, const std::string& element, float fx = 0.5f, float fy = 0.5f) {
         const eng::Rect r = find(element).getComponent<eng::ui::UiElement>()->screenRect();
         return pixel(img, {r.x + r.w * fx, r.y + r.h * fy});
