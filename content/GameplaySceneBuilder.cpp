@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "content/common/SceneEnvironment.h"
-#include "content/game/BoundaryFade.h"
 #include "content/game/ContentMath.h"
 #include "content/game/LandscapeParts.h"
 #include "content/game/TerrainGenerator.h"
@@ -35,6 +34,7 @@
 #include "engine/render/Sky.h"
 #include "flight/PlaneAiManager.h"
 #include "flight/SkyBoxRotate.h"
+#include "play/BoundaryFade.h"
 #include "play/GameManager.h"
 #include "play/GhostRun.h"
 #include "play/InGamePlanes.h"
@@ -145,10 +145,10 @@ void buildBoundary(eng::Scene& scene, const BoundaryData& b, const game::Terrain
                  {"North Wall", {cx, cy, z1 + thick * 0.5f}, {w, h, thick}, {0, 0, -1}, {cx, cy, z1}},
                  {"Ceiling", {cx, top + thick * 0.5f, cz}, {w + 2 * thick, thick, d + 2 * thick}, {0, -1, 0}, {cx, top, cz}}};
     const bool shown = b.look && game::LandscapeParts::drawn(scene);
-    game::BoundaryFade* fade = nullptr;
+    play::BoundaryFade* fade = nullptr;
     std::shared_ptr<eng::Image> pattern;
     if (shown) {
-        fade = &boundary.addComponent<game::BoundaryFade>();
+        fade = &boundary.addComponent<play::BoundaryFade>();
         fade->color = b.look->color;
         fade->fadeDistance = b.look->fadeDistance;
         pattern = stripes();

@@ -1,4 +1,4 @@
-#include "content/game/BoundaryFade.h"
+#include "play/BoundaryFade.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Scalar.h"
@@ -7,7 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
-namespace content::game {
+namespace play {
 
 float BoundaryFade::alphaAt(float distance) const {
     return color.a * (1.0f - eng::smoothStep(0.0f, fadeDistance, distance));
@@ -26,4 +26,4 @@ void BoundaryFade::onFrameTick() {
     }
 }
 
-}  // namespace content::game
+}  // namespace play

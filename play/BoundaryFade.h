@@ -17,7 +17,7 @@ class Material;
 class MeshRenderer;
 }  // namespace eng
 
-namespace content::game {
+namespace play {
 
 class BoundaryFade : public eng::Component {
 public:
@@ -37,4 +37,4 @@ public:
     void onFrameTick() override;
 };
 
-}  // namespace content::game
+}  // namespace play
