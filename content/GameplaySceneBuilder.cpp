@@ -86,10 +86,8 @@ void buildParkedPlanes(eng::Scene& scene, const ContentLibrary& library, const L
         eng::SceneObject& o = scene.createObject("Apron " + look.name);
         o.placement().setPositionAndRotation(p.at, eng::fromEuler({0.0f, p.heading, 0.0f}));
         o.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(game::PlaneModels::body(look)), material);
-        eng::SceneObject& prop = o.createChild("Propeller");
-        prop.placement().setLocalPosition({0.0f, 0.0f, game::PlaneModels::kPropellerZ});
-        prop.placement().setLocalEulerAngles({0.0f, 0.0f, 30.0f});
-        prop.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(game::PlaneModels::propeller()), material);
+        game::addPropellers(o, game::PlaneModels::propellerMounts(look),
+                            std::make_shared<eng::Mesh>(game::PlaneModels::propeller()), material, 0.0f);
     }
 }
 

@@ -70,18 +70,9 @@ void addModel(eng::SceneObject& root, const LookAssets& a, const PlanePartsData&
     addMeshChild(root, "Model", a.body, a.paint);
     // The fast blades read as a faint spinning disc rather than a strobe.
     a.discMaterial->setColor(eng::Color{0.85f, 0.85f, 0.88f, parts.propellerBlurAlpha});
-    for (std::size_t i = 0; i < a.propellers.size(); ++i) {
-        const PropellerMount& mount = a.propellers[i];
-        const std::string name = i == 0 ? std::string(kPropellerName) : std::string(kPropellerName) + " " + std::to_string(i + 1);
-        eng::SceneObject& prop = addMeshChild(root, name, a.propeller, a.paint, mount.at);
-        prop.placement().setLocalScale(eng::Vec3(mount.scale));
-        eng::SceneObject& disc = addMeshChild(prop, "Blur Disc", a.disc, a.discMaterial, {0.0f, 0.0f, 0.03f});
+    for (eng::SceneObject* prop : addPropellers(root, a.propellers, a.propeller, a.paint, parts.propellerSpeed)) {
+        eng::SceneObject& disc = addMeshChild(*prop, "Blur Disc", a.disc, a.discMaterial, {0.0f, 0.0f, 0.03f});
         disc.placement().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-        auto& spin = prop.addComponent<flight::Rotate>();
-        spin.rotationAxis = flight::RotationAxis::z;
-        spin.updateMethod = flight::UpdateMethod::FrameTick;
-        // Neighbouring propellers turn at a slightly different rate, so their blades never strobe in step.
-        spin.speed = parts.propellerSpeed * (1.0f + 0.07f * static_cast<float>(i));
     }
 }
 
@@ -250,6 +241,28 @@ eng::SceneObject& addFlightCamera(eng::SceneObject& root, const std::string& nam
 }  // namespace
 
 void addAiSteering(eng::SceneObject& plane) { plane.addComponent<flight::AeroplaneAiControl>(); }
+
+std::vector<eng::SceneObject*> addPropellers(eng::SceneObject& model, const std::vector<PropellerMount>& mounts,
+                                             std::shared_ptr<eng::Mesh> blades,
+                                             std::shared_ptr<eng::Material> material, float spinSpeed) {
+    std::vector<eng::SceneObject*> props;
+    for (std::size_t i = 0; i < mounts.size(); ++i) {
+        std::string name = kPropellerName;
+        if (i > 0) name.append(" ").append(std::to_string(i + 1));
+        eng::SceneObject& prop = addMeshChild(model, name, blades, material, mounts[i].at);
+        prop.placement().setLocalScale(Vec3(mounts[i].scale));
+        if (spinSpeed > 0.0f) {
+            auto& spin = prop.addComponent<flight::Rotate>();
+            spin.rotationAxis = flight::RotationAxis::z;
+            spin.updateMethod = flight::UpdateMethod::FrameTick;
+            spin.speed = spinSpeed * (1.0f + 0.07f * static_cast<float>(i));
+        } else {
+            prop.placement().setLocalEulerAngles({0.0f, 0.0f, 30.0f});
+        }
+        props.push_back(&prop);
+    }
+    return props;
+}
 
 flight::AeroplaneController& addFlightPhysics(eng::SceneObject& root, const PlaneData& plane) {
     addPhysics(root, plane);

@@ -23,11 +23,15 @@
 // angular drag to it x forward speed, and above 1 / (0.02 x top speed) it
 // would cancel every rotation at speed, so the faster planes (boost
 // included) carry a smaller one.
+#include <memory>
+#include <vector>
+
 #include "content/game/PlaneModels.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ObjectTemplate.h"
 
 namespace eng {
+class Material;
 class SceneObject;
 }
 
@@ -76,6 +80,14 @@ void addAiSteering(eng::SceneObject& plane);
 // data's tuning (what every player and AI plane template carries; tests fly
 // a plane's data through it).
 flight::AeroplaneController& addFlightPhysics(eng::SceneObject& root, const PlaneData& plane);
+// One propeller per engine of a model, each at its mount and scale
+// ("Propeller", "Propeller 2", ...), all drawn with one mesh and material.
+// A spin speed above zero turns them (FrameTick, neighbours at slightly
+// different rates so their blades never strobe in step); at zero they stand
+// with a blade tilted, as a parked engine does.
+std::vector<eng::SceneObject*> addPropellers(eng::SceneObject& model, const std::vector<PropellerMount>& mounts,
+                                             std::shared_ptr<eng::Mesh> blades,
+                                             std::shared_ptr<eng::Material> material, float spinSpeed);
 // The player's flight controls with the data's stick range.
 flight::AeroplaneUserControl4Axis& addPlayerControls(eng::SceneObject& root, const PlaneData& plane);
 

@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/ViewImage.h"
+#include "content/game/PlaneTemplates.h"
 #include "flight/Rotate.h"
 #include "meta/MainMenu.h"
 #include "meta/PlayerSelection.h"
@@ -31,12 +32,8 @@ SceneObject& planeModel(SceneObject& stage, int index, const PlaneData& plane, f
                         const std::shared_ptr<eng::Material>& paint) {
     SceneObject& model = stage.createChild("Plane Model " + std::to_string(index));
     model.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(game::PlaneModels::body(plane.look)), paint);
-    SceneObject& prop = model.createChild("Propeller");
-    prop.placement().setLocalPosition({0.0f, 0.0f, game::PlaneModels::kPropellerZ});
-    prop.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(game::PlaneModels::propeller()), paint);
-    auto& spin = prop.addComponent<flight::Rotate>();
-    spin.rotationAxis = flight::RotationAxis::z;
-    spin.speed = 240.0f;
+    game::addPropellers(model, game::PlaneModels::propellerMounts(plane.look),
+                        std::make_shared<eng::Mesh>(game::PlaneModels::propeller()), paint, 240.0f);
     auto& turn = model.addComponent<flight::Rotate>();
     turn.rotationAxis = flight::RotationAxis::y;
     turn.speed = turnSpeed;
