@@ -1,17 +1,34 @@
 #include "engine/platform/NetworkReachability.h"
 
+#include <chrono>
+#include <utility>
+
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
 
 namespace eng {
 
-NetworkReachability::NetworkReachability(std::function<bool()> probe)
-    : probe_(probe ? std::move(probe) : std::function<bool()>(&NetworkReachability::probeInterfaces)) {}
+namespace {
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+NetworkReachability::NetworkReachability(std::function<bool()> probe, std::function<double()> clock)
+    : probe_(probe ? std::move(probe) : std::function<bool()>(&NetworkReachability::probeInterfaces)),
+      clock_(clock ? std::move(clock) : std::function<double()>(&steadySeconds)) {}
 
 bool NetworkReachability::reachable() const {
     if (override_) return *override_;
-    return probe_();
+    const double now = clock_();
+    if (!answer_ || now - askedAt_ >= kProbeInterval || now < askedAt_) {
+        answer_ = probe_();
+        askedAt_ = now;
+    }
+    return *answer_;
 }
 
 bool NetworkReachability::probeInterfaces() {

@@ -128,16 +128,26 @@ TEST_F(FakeOpener, AProgramThatNeverStartedIsAFailure) {
     EXPECT_EQ(opener.openedLinks(), std::vector<std::string>{"https://example.test/ok"});
 }
 
-TEST(PlatformServicesTest, ReachabilityAsksTheProbeUnlessOverridden) {
+TEST(PlatformServicesTest, ReachabilityAsksTheProbeAtMostOnceASecondUnlessOverridden) {
     bool up = false;
-    NetworkReachability network([&] { return up; });
+    int asked = 0;
+    double now = 100.0;
+    NetworkReachability network([&] { return ++asked, up; }, [&] { return now; });
     EXPECT_FALSE(network.reachable());
     up = true;
-    EXPECT_TRUE(network.reachable());
+    now += 0.5;
+    EXPECT_FALSE(network.reachable()) << "an answer is kept for a second";
+    EXPECT_EQ(asked, 1);
+    now += 0.5;
+    EXPECT_TRUE(network.reachable()) << "a second later the probe is asked again";
+    EXPECT_EQ(asked, 2);
     network.setOverride(false);
     EXPECT_FALSE(network.reachable());
     network.setOverride(std::nullopt);
     EXPECT_TRUE(network.reachable());
+    now -= 10.0;  // a clock that went back does not freeze the answer
+    up = false;
+    EXPECT_FALSE(network.reachable());
 }
 
 TEST(PlatformServicesTest, InterfaceProbeSeesNoNetworkWhereOnlyLoopbackExists) {
