@@ -17,13 +17,21 @@ float CompassTape::heading() const { return placement().localEulerAngles().z; }
 
 float CompassTape::offsetOf(float bearing) const {
     const eng::ui::RectLayout* r = layout();
-    const float width = r ? r->size().x : 0.0f;
-    return eng::deltaAngle(heading(), bearing) / visibleDegrees * width;
+    return offsetAt(heading(), r ? r->size().x : 0.0f, bearing);
+}
+
+float CompassTape::offsetAt(float heading, float width, float bearing) const {
+    return eng::deltaAngle(heading, bearing) / visibleDegrees * width;
 }
 
 void CompassTape::onLateTick() {
+    // The heading and the tape's width once for all labels: each is a walk
+    // up the object chain.
+    const eng::ui::RectLayout* tape = layout();
+    const float width = tape ? tape->size().x : 0.0f;
+    const float h = heading();
     for (const Label& l : labels_)
-        if (eng::ui::RectLayout* r = l.layout.get()) r->anchoredPosition.x = offsetOf(l.bearing);
+        if (eng::ui::RectLayout* r = l.layout.get()) r->anchoredPosition.x = offsetAt(h, width, l.bearing);
 }
 
 void CompassTape::draw(eng::ui::UiPainter& p) {

@@ -39,6 +39,8 @@ public:
     bool clipsChildren() const override { return true; }
 
 private:
+    float offsetAt(float heading, float width, float bearing) const;
+
     struct Label {
         eng::Handle<eng::ui::RectLayout> layout;
         float bearing;

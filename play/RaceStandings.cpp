@@ -95,13 +95,16 @@ void RaceStandings::track(GameLevel& level) {
     all_.clear();
     all_.push_back(player_);
     ai_.resize(gm.AiPlanesList.size());
+    aiSteering_.resize(gm.AiPlanesList.size());
     for (std::size_t i = 0; i < gm.AiPlanesList.size(); ++i) {
         eng::SceneObject* ai = gm.AiPlanesList[i].get();
         Progress& p = ai_[i];
         if (!ai) continue;
         rivals_.emplace_back(ai);
+        AiSteering& steering = aiSteering_[i];
+        if (steering.plane != ai || !steering.control) steering = {ai, ai->getComponent<flight::AeroplaneAiControl>()};
         int aim = finishIndex;
-        if (const auto* control = ai->getComponent<flight::AeroplaneAiControl>()) {
+        if (const auto* control = steering.control.get()) {
             aim = std::clamp(control->CheckPointNumber, 0, finishIndex);
             p.passed = std::clamp(control->CheckPointNumber - 1, 0, ringsTotal_);
         }

@@ -26,6 +26,10 @@ namespace eng {
 class SceneObject;
 }
 
+namespace flight {
+class AeroplaneAiControl;
+}
+
 namespace play {
 
 class GameLevel;
@@ -72,6 +76,12 @@ private:
     int finishers_ = 0;
     Progress player_;
     std::vector<Progress> ai_;
+    // Each AI plane's steering, found once per plane rather than every tick.
+    struct AiSteering {
+        const eng::SceneObject* plane = nullptr;
+        eng::Handle<flight::AeroplaneAiControl> control;
+    };
+    std::vector<AiSteering> aiSteering_;
     eng::Handle<eng::SceneObject> nextTarget_;
     std::vector<eng::Handle<eng::SceneObject>> rivals_;
     std::vector<Progress> all_;  // kept between ticks so the late tick does not allocate

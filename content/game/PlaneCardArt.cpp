@@ -31,8 +31,13 @@ struct Canvas {
     // A rounded box centred at (cx, cy) in 0..1 picture units, y up.
     void box(float cx, float cy, float w, float h, float round, eng::Color c) {
         const float s = static_cast<float>(kSize);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
+        // Only the box's own pixels and a pixel of edge: further out the coverage is zero.
+        const auto first = [&](float lo) { return std::max(0, static_cast<int>(std::floor(lo * s)) - 1); };
+        const auto last = [&](float hi) { return std::min(kSize - 1, static_cast<int>(std::ceil(hi * s)) + 1); };
+        const int x0 = first(cx - w * 0.5f), x1 = last(cx + w * 0.5f);
+        const int y0 = kSize - 1 - last(cy + h * 0.5f), y1 = kSize - 1 - first(cy - h * 0.5f);
+        for (int y = std::max(y0, 0); y <= std::min(y1, kSize - 1); ++y)
+            for (int x = x0; x <= x1; ++x) {
                 const float px = (static_cast<float>(x) + 0.5f) / s - cx, py = (static_cast<float>(kSize - 1 - y) + 0.5f) / s - cy;
                 const float qx = std::fabs(px) - (w * 0.5f - round), qy = std::fabs(py) - (h * 0.5f - round);
                 const float outside = std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f)) +

@@ -2,8 +2,6 @@
 // shape each kind builds.
 #include "engine/physics/Collider.h"
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -21,6 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/TerrainShape.h"
 
 namespace eng {
 
@@ -208,8 +207,7 @@ bool HeightFieldCollider::buildShape(detail::ShapeParts& out, Vec3 scale) const 
     const float maxHeight = std::max(*highest, minHeight + 1e-3f);
     // Bullet centres the field on the middle of its bounds; `offset` puts the
     // object's origin back on the corner sample (0, 0).
-    auto field = std::make_unique<btHeightfieldTerrainShape>(width_, depth_, out.floats.data(), minHeight, maxHeight, 1,
-                                                             true);
+    auto field = std::make_unique<detail::TerrainShape>(width_, depth_, out.floats.data(), minHeight, maxHeight);
     field->setLocalScaling(btVector3(cellSize_ * scale.x, scale.y, cellSize_ * scale.z));
     out.offset = Vec3(0.5f * static_cast<float>(width_ - 1) * cellSize_ * scale.x,
                       0.5f * (minHeight + maxHeight) * scale.y,

@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TerrainShape.h"
 
 namespace eng {
 
@@ -198,6 +199,26 @@ void WorldImpl::forEachPenetration(btCollisionShape& shape, const btTransform& a
     };
     BoundsCallback bounds(visit);
     broadphase_->aabbTest(low, high, bounds);
+}
+
+bool WorldImpl::mayMeet(const btVector3& low, const btVector3& high, const QueryFilter& filter) const {
+    bool met = false;
+    auto visit = [&](const btCollisionObject* object) {
+        if (met || !mayHit(object->getBroadphaseHandle(), filter)) return;
+        const btCollisionShape* shape = object->getCollisionShape();
+        const auto* terrain =
+            shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE ? dynamic_cast<const TerrainShape*>(shape) : nullptr;
+        if (!terrain) {
+            met = true;
+            return;
+        }
+        btVector3 localLow, localHigh;
+        btTransformAabb(low, high, 0.0f, object->getWorldTransform().inverse(), localLow, localHigh);
+        met = terrain->mayTouch(localLow, localHigh);
+    };
+    BoundsCallback bounds(visit);
+    broadphase_->aabbTest(low, high, bounds);
+    return met;
 }
 
 std::size_t WorldImpl::overlapSphere(Vec3 centre, float radius, const QueryFilter& filter, Collider** out,

@@ -61,6 +61,15 @@ struct WheelState {
     float load = 0.0f, sideways = 0.0f, rolling = 0.0f;          // accumulated impulses
 };
 
+// Where a wheel looks for the ground this step.
+struct WheelRay {
+    WheelCollider* wheel = nullptr;
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 mount{0.0f};
+    Vec3 up{0.0f, 1.0f, 0.0f};
+    float reach = 0.0f;
+};
+
 float effectiveMass(const btRigidBody& body, const btVector3& rel, const btVector3& dir) {
     const btVector3 arm = rel.cross(dir);
     const btScalar inverse = body.getInvMass() + arm.dot(body.getInvInertiaTensorWorld() * arm);
@@ -95,6 +104,7 @@ void WorldImpl::solveWheels(float dt) {
     }
 
     std::array<WheelState, 16> states;
+    std::array<WheelRay, 16> wheelRays;
     for (auto& b : bodies_) {
         BodyRecord& record = *b;
         if (!record.inWorld || record.body->isKinematic()) continue;
@@ -106,18 +116,38 @@ void WorldImpl::solveWheels(float dt) {
         filter.triggers = false;
         filter.ignoreBody = &record;
 
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < wheels_.size() && count < states.size(); ++i) {
+        // Each wheel's ray, and the box around them all: in the air one look
+        // at that box spares the body every ray.
+        std::size_t rays = 0;
+        btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+        for (std::size_t i = 0; i < wheels_.size() && rays < states.size(); ++i) {
             if (wheelBodies_[i] != &record) continue;
             WheelCollider& wheel = *wheels_[i];
             // The wheel's pose read once (each read walks its chain of parents).
             const Placement& p = wheel.placement();
-            const Quat rotation = p.rotation();
-            const Vec3 mount = p.position() + rotation * (p.lossyScale() * wheel.center_);
-            const Vec3 up = glm::normalize(rotation * Vec3(0, 1, 0));
-            const float reach = std::max(0.0f, wheel.suspensionDistance_) + std::max(0.0f, wheel.radius_);
+            WheelRay& ray = wheelRays[rays++];
+            ray.wheel = &wheel;
+            ray.rotation = p.rotation();
+            ray.mount = p.position() + ray.rotation * (p.lossyScale() * wheel.center_);
+            ray.up = glm::normalize(ray.rotation * Vec3(0, 1, 0));
+            ray.reach = std::max(0.0f, wheel.suspensionDistance_) + std::max(0.0f, wheel.radius_);
+            for (const Vec3 end : {ray.mount, ray.mount - ray.up * ray.reach}) {
+                low.setMin(toBt(end));
+                high.setMax(toBt(end));
+            }
+        }
+        const bool inReach = rays > 0 && mayMeet(low, high, filter);
+
+        std::size_t count = 0;
+        for (std::size_t r = 0; r < rays; ++r) {
+            const WheelRay& ray = wheelRays[r];
+            WheelCollider& wheel = *ray.wheel;
+            const Quat rotation = ray.rotation;
+            const Vec3 mount = ray.mount;
+            const Vec3 up = ray.up;
+            const float reach = ray.reach;
             RayHit hit;
-            if (reach <= 0.0f || !raycast(mount, -up, reach, &hit, filter)) {
+            if (!inReach || reach <= 0.0f || !raycast(mount, -up, reach, &hit, filter)) {
                 wheel.loadImpulse_ = wheel.sideImpulse_ = wheel.rollImpulse_ = 0.0f;
                 continue;
             }
