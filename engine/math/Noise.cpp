@@ -43,8 +43,10 @@ float gradDot(int hash, float dx, float dy) {
     return kGradX[g] * dx + kGradY[g] * dy;
 }
 
-// Lattice cell index in 0..255; fmod in double keeps huge inputs in int range.
+// Lattice cell index in 0..255. In int range the low byte of two's
+// complement is the positive remainder; fmod in double keeps huge inputs in range.
 int cellIndex(float floored) {
+    if (floored >= -2147483648.0f && floored < 2147483648.0f) return static_cast<int>(floored) & 255;
     double w = std::fmod(double(floored), 256.0);
     if (w < 0.0) w += 256.0;
     return int(w) & 255;
