@@ -13,18 +13,31 @@ logs=$(mktemp -d)
 data="$logs/data"
 trap 'rm -rf "$logs"' EXIT
 
-# The headless whole-level run: autoplay on the Test Course, scene build
-# included; the best of three runs (shared machines), memory from the first.
-best=""
-for i in 1 2 3; do
-    rm -rf "$data"
-    /usr/bin/time -f "%M" -o "$logs/rss$i" "$app" --headless --autoplay --seed 1 --data-dir "$data" >"$logs/run.json" 2>/dev/null
-    sim=$(sed -n 's/.*"simulated_seconds":\([0-9.e+-]*\).*/\1/p' "$logs/run.json")
-    wall=$(sed -n 's/.*"wall_seconds":\([0-9.e+-]*\).*/\1/p' "$logs/run.json")
-    factor=$(awk -v s="$sim" -v w="$wall" 'BEGIN { if (w > 0) printf "%.0f", s / w }')
-    best=$(awk -v a="$best" -v b="$factor" 'BEGIN { print (a == "" || b + 0 > a + 0) ? b : a }')
-done
-rss=$(cat "$logs/rss1")
+# The headless whole-level runs, scene build and process start included
+# (timed from outside): the first level, and the last one of the level
+# selection, the longest course with the most rivals. The best of three runs
+# each (shared machines). Prints "factor simulated wall" of the best run and
+# the peak resident KiB of all three.
+whole_run() {
+    best="" best_sim="" best_wall="" peak=0
+    for i in 1 2 3; do
+        rm -rf "$data"
+        start=$(date +%s%N)
+        /usr/bin/time -f "%M" -o "$logs/time" "$app" --headless --autoplay --seed 1 --data-dir "$data" "$@" >"$logs/run.json" 2>/dev/null
+        end=$(date +%s%N)
+        sim=$(sed -n 's/.*"simulated_seconds":\([0-9.e+-]*\).*/\1/p' "$logs/run.json")
+        wall=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
+        peak=$(awk -v a="$peak" -v b="$(cat "$logs/time")" 'BEGIN { print (b + 0 > a + 0) ? b : a }')
+        factor=$(awk -v s="$sim" -v w="$wall" 'BEGIN { if (w > 0) printf "%.0f", s / w }')
+        if [ -z "$best" ] || [ "$factor" -gt "$best" ]; then best=$factor best_sim=$sim best_wall=$wall; fi
+    done
+    echo "$best $best_sim $best_wall $peak"
+}
+first=$(whole_run)
+last_level=$(grep -o '"scene": *"[^"]*"\|"level": *[0-9]*' "$(dirname "$0")/../content/data/level-selection.json" 2>/dev/null | tail -2 | sed 's/.*: *//; s/"//g' | paste -sd: -)
+last=$(whole_run --scene "${last_level%%:*}" --level "${last_level##*:}")
+best=${last%% *}
+rss=$(echo "$first $last" | awk '{ print ($4 > $8) ? $4 : $8 }')
 
 for b in "$build"/bench/*/bench_*; do
     [ -x "$b" ] || continue
@@ -63,13 +76,16 @@ row() {  # figure, value, goal text, awk condition on v
 echo
 printf '| %-58s | %12s | %-14s | %-12s |\n' "figure" "value" "goal" "status"
 printf '|%s|%s|%s|%s|\n' "------------------------------------------------------------" "--------------" "----------------" "--------------"
-row "headless autoplay, simulated / wall seconds (whole run)" "$best" ">= 500" "v >= 500"
+row "headless autoplay, simulated / wall s, longest level ($last_level)" "$best" ">= 500" "v >= 500"
+row "headless autoplay, simulated / wall s, first level" "${first%% *}" ">= 500" "v >= 500"
 row "Move / its altitude ray cast (bench_flight)" "$move" "<= 1.5" "v <= 1.5"
 row "physics step / bare Bullet with ray-cast vehicle" "$phys" "<= 1.5" "v <= 1.5"
 row "heap allocations per steady frame, headless ($steady_frames frames)" "$(awk -v a="$steady_allocs" -v f="$steady_frames" 'BEGIN { if (f > 0) printf "%.3f", a / f }')" "0" "v == 0"
-row "peak resident memory, headless run (MiB)" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')" "<= 40" "v <= 40"
+row "peak resident memory, headless runs (MiB)" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')" "<= 40" "v <= 40"
 row "cost per added AI plane at 32 / at 2 (bench_level)" "$scale" "<= 1.5" "v <= 1.5"
 row "windowed main-thread CPU, % of a 60 Hz frame (less GL)" "$windowed" "<= 5" "v <= 5"
+echo
+echo "Whole runs (factor, simulated s, wall s incl. start and scene build, peak KiB): first level $first; last level $last_level: $last"
 echo
 echo "Scaling (bench_level):"
 sed -n '/^AI planes/,/^cost per added/p' "$logs/bench_level.txt"
