@@ -309,7 +309,10 @@ int GameApp::runHeadless(int startScene) {
     loadFirstScene(startScene);
     HeadlessRunner runner(*engine_);
     nlohmann::json summary;
+    OutsideServices* outside = engine_->service<OutsideServices>();
     const auto record = [&] {
+        // A remote configuration fetched over the network arrives in the frame after its request.
+        if (outside) outside->remoteConfig().awaitFetches();
         if (recorder_) recorder_->beginFrame(HeadlessRunner::kFrameSeconds);
     };
     if (player_) {

@@ -22,6 +22,12 @@ DesktopRemoteConfig::~DesktopRemoteConfig() {
     // alive_ goes after this body: results still queued then see it gone.
 }
 
+void DesktopRemoteConfig::awaitFetches() {
+    std::lock_guard lock(workersMutex_);
+    for (auto& worker : workers_) worker.thread.join();
+    workers_.clear();
+}
+
 void DesktopRemoteConfig::post(std::function<void()> task) {
     queue_.post([alive = std::weak_ptr<const bool>(alive_), task = std::move(task)] {
         if (alive.lock()) task();

@@ -46,6 +46,13 @@ public:
 
     const std::string& playerId() const { return playerId_; }  // empty until signed in
 
+    // Waits for the fetches under way (each ends within its timeout), so
+    // their results reach the next drain. Headless runs call it before every
+    // frame: their game time runs hundreds of times faster than the network,
+    // and a result arriving whenever the machine lets it would make two runs
+    // of one seed differ.
+    void awaitFetches();
+
 private:
     void post(std::function<void()> task);
     void complete(FetchResult result);
