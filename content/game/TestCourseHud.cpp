@@ -12,7 +12,7 @@
 #include "flight/InstrumentStrip.h"
 #include "flight/ThrottleControl.h"
 #include "play/TutorialPages.h"
-#include "content/game/UiMotion.h"
+#include "play/UiMotion.h"
 #include "play/WinPanelContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
@@ -358,7 +358,7 @@ eng::Animator& buildCheckPointBanner(const Builder& b, SceneObject& hud) {
         if (side < 0) stretchIn(*star.layout(), {0.025f, 0.18f}, {0.137f, 0.82f});
         else stretchIn(*star.layout(), {0.863f, 0.18f}, {0.975f, 0.82f});
     }
-    auto& motion = banner.addComponent<UiMotion>();
+    auto& motion = banner.addComponent<play::UiMotion>();
     motion.target = art.layout();
     auto& animator = banner.addComponent<eng::Animator>();
     animator.setController(b.lib.controller("check-point-banner"));
@@ -407,7 +407,7 @@ SceneObject& buildTutorial(const Builder& b, SceneObject& hud, play::HUDHandle& 
         if (page.pointAt > 0)
             b.image(pageObject, "Pointer", chevron, b.t.gold, page.pointAt == 1 ? kBottomLeft : kBottomRight, arrowAt[page.pointAt],
                     {96.0f, 64.0f});
-        auto& motion = pageObject.addComponent<UiMotion>();
+        auto& motion = pageObject.addComponent<play::UiMotion>();
         motion.target = card.layout();
         pageObject.setActive(i == 0);
         shower.pages.emplace_back(&pageObject);
