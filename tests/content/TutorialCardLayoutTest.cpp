@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ bool overlaps(const eng::Rect& a, const eng::Rect& b) {
 }
 
 std::string describe(const eng::Rect& r) {
-    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " + std::to_string(int(r.w)) + " x " +
-           std::to_string(int(r.h)) + ")";
+    std::ostringstream out;
+    out << "(" << int(r.x) << ", " << int(r.y) << ", " << int(r.w) << " x " << int(r.h) << ")";
+    return out.str();
 }
 
 struct TutorialCardLayout : TestCourseFixture {
