@@ -12,7 +12,7 @@
 #include "flight/InstrumentStrip.h"
 #include "flight/ThrottleControl.h"
 #include "play/TutorialPages.h"
-#include "content/game/UiMotion.h"
+#include "play/UiMotion.h"
 #include "play/WinPanelContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
@@ -56,6 +56,9 @@ const Vec2 kBottomRight{1.0f, 0.0f};
 // The top banner ad covers the top of the screen (about 135 reference units
 // at 1280 x 720): the top row of the HUD starts below it.
 constexpr float kTopRow = -176.0f;
+// The race readouts, under the speed: the lowest of the top instruments.
+constexpr float kRaceInfoTop = kTopRow - 120.0f;
+constexpr float kRaceInfoHeight = 136.0f;
 
 Color withAlpha(Color c, float a) { return Color{c.r, c.g, c.b, a}; }
 
@@ -245,7 +248,7 @@ SceneObject& buildNitro(const Builder& b, SceneObject& hud) {
 
 // Ring count, place and time, top left under the speed.
 SceneObject& buildRaceInfo(const Builder& b, SceneObject& hud, play::RaceHud& race) {
-    ui::Image& p = b.panel(hud, "Race Info", kTopLeft, {40.0f, kTopRow - 120.0f}, {390.0f, 136.0f});
+    ui::Image& p = b.panel(hud, "Race Info", kTopLeft, {40.0f, kRaceInfoTop}, {390.0f, kRaceInfoHeight});
     p.color = withAlpha(b.t.panel, 0.82f);
     ui::Text& ring = b.label(p.object(), "Ring Count", "", kTop, {0.0f, -12.0f}, {370.0f, 64.0f}, 46.0f, true);
     ring.color = b.t.gold;
@@ -358,7 +361,7 @@ eng::Animator& buildCheckPointBanner(const Builder& b, SceneObject& hud) {
         if (side < 0) stretchIn(*star.layout(), {0.025f, 0.18f}, {0.137f, 0.82f});
         else stretchIn(*star.layout(), {0.863f, 0.18f}, {0.975f, 0.82f});
     }
-    auto& motion = banner.addComponent<UiMotion>();
+    auto& motion = banner.addComponent<play::UiMotion>();
     motion.target = art.layout();
     auto& animator = banner.addComponent<eng::Animator>();
     animator.setController(b.lib.controller("check-point-banner"));
@@ -385,14 +388,16 @@ SceneObject& buildTutorial(const Builder& b, SceneObject& hud, play::HUDHandle& 
     for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
         const TutorialPageText& page = pages[static_cast<std::size_t>(i)];
         SceneObject& pageObject = b.group(overlay, play::TutorialPages::stateName(i));
-        ui::Image& card = b.panel(pageObject, "Card", kTop, {0.0f, -196.0f}, {1040.0f, 176.0f});
+        // Below every top instrument and readout, and narrow enough that at the
+        // top of its pop it still clears the joystick and the nitro beside it.
+        ui::Image& card = b.panel(pageObject, "Card", kTop, {0.0f, kRaceInfoTop - kRaceInfoHeight - 20.0f}, {860.0f, 176.0f});
         ui::Image& badge = b.image(card.object(), "Step", nullptr, b.t.secondary, {0.0f, 0.5f}, {26.0f, 0.0f}, {104.0f, 104.0f});
         badge.cornerRadius = 52.0f;
         badge.preserveAspect = false;
         badge.outlineWidth = 4.0f;
         badge.outlineColor = Color{1, 1, 1, 0.95f};
         b.label(badge.object(), "Number", std::to_string(std::min(i + 1, 7)), kCentre, {0.0f, 0.0f}, {100.0f, 100.0f}, 56.0f, true);
-        const float textWidth = page.nextButton ? 660.0f : 860.0f;
+        const float textWidth = page.nextButton ? 480.0f : 680.0f;
         ui::Text& text = b.label(card.object(), "Text", page.text, {0.0f, 0.5f}, {150.0f, 0.0f}, {textWidth, 160.0f}, 40.0f, true,
                                  ui::TextAlign::Left);
         text.wrap = true;
@@ -407,7 +412,7 @@ SceneObject& buildTutorial(const Builder& b, SceneObject& hud, play::HUDHandle& 
         if (page.pointAt > 0)
             b.image(pageObject, "Pointer", chevron, b.t.gold, page.pointAt == 1 ? kBottomLeft : kBottomRight, arrowAt[page.pointAt],
                     {96.0f, 64.0f});
-        auto& motion = pageObject.addComponent<UiMotion>();
+        auto& motion = pageObject.addComponent<play::UiMotion>();
         motion.target = card.layout();
         pageObject.setActive(i == 0);
         shower.pages.emplace_back(&pageObject);
@@ -536,9 +541,11 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
     pauseButton.onClick.addConfigured(eng::Action(&handle, &play::HUDHandle::Pause));
     b.keyHint(pauseButton.object(), "pauseKey");
 
+    // The card shares the middle band with the banner and the warning: they
+    // come and go in a moment and say more, so they draw over it.
+    SceneObject& tutorial = buildTutorial(b, hud, handle);
     eng::Animator& banner = buildCheckPointBanner(b, hud);
     SceneObject& warning = buildBoundaryWarning(b, hud);
-    SceneObject& tutorial = buildTutorial(b, hud, handle);
     SceneObject& pausePanel = buildPausePanel(b, hud, handle);
 
     // The two win panels and the rewards they share, then the loss panel. The

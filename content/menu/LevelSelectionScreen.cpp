@@ -4,7 +4,7 @@
 
 #include "content/ContentLibrary.h"
 #include "content/game/ContentArt.h"
-#include "content/game/UiMotion.h"
+#include "play/UiMotion.h"
 #include "content/menu/MenuSceneBuilder.h"
 #include "content/menu/MenuWidgets.h"
 #include "engine/anim/Animator.h"
@@ -97,7 +97,7 @@ void buildLevelButton(MenuWidgets& w, SceneObject& content, int index) {
 
     auto& animator = holder.object().addComponent<eng::Animator>();
     animator.setController(w.library.controller(d.levelPulse));
-    holder.object().addComponent<game::UiMotion>().target = &holder;
+    holder.object().addComponent<play::UiMotion>().target = &holder;
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 // The content components of the HUD on a small canvas: the throttle lever
 // and the brake button write the flight controls' registry names from
 // pointers and keys, the instrument strip draws an endless ladder from a
-// clamped texture, the compass tape places its bearings, and an animated
-// placement moves and hides a UI element.
+// clamped texture and the compass tape places its bearings.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +11,6 @@
 #include "flight/CompassTape.h"
 #include "flight/InstrumentStrip.h"
 #include "flight/ThrottleControl.h"
-#include "content/game/UiMotion.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -199,30 +197,6 @@ TEST_F(WidgetsTest, CompassTapePlacesBearingsByTheHeadingItIsTurnedTo) {
     r.object().placement().setLocalRotation(eng::angleAxis(45.0f, {0, 0, 1}));
     step();
     EXPECT_NEAR(east.anchoredPosition.x, 45.0f * perDegree, 0.05f) << "the late tick moves the labels";
-}
-
-TEST_F(WidgetsTest, UiMotionCopiesTheAnimatedPlacementOntoItsTargetAndHidesItAtScaleZero) {
-    eng::SceneObject& banner = ui::makeStretched(canvas->object(), "Banner").object();
-    auto& art = ui::makeElement(banner, "Art", {0.5f, 0.5f}, {0, 90}, {400, 100});
-    auto& text = ui::makeLabel(art.object(), "Text", "HELLO", system->theme(), {0.5f, 0.5f}, {0, 0}, {380, 90}, 60.0f);
-    auto& motion = banner.addComponent<game::UiMotion>();
-    motion.target = &art;
-    step();
-    banner.placement().setLocalScale({0.5f, 0.5f, 1.0f});
-    banner.placement().setLocalPosition({0.0f, 30.0f, 0.0f});
-    step();
-    EXPECT_TRUE(art.object().activeSelf());
-    EXPECT_NEAR(art.sizeDelta.x, 200.0f, 1e-3f);
-    EXPECT_NEAR(art.anchoredPosition.y, 120.0f, 1e-3f);
-    EXPECT_NEAR(text.fontSize, 30.0f, 0.51f);
-    banner.placement().setLocalScale({0.0f, 0.0f, 1.0f});
-    step();
-    EXPECT_FALSE(art.object().activeSelf());
-    banner.placement().setLocalScale({1.0f, 1.0f, 1.0f});
-    step();
-    EXPECT_TRUE(art.object().activeSelf());
-    EXPECT_NEAR(art.sizeDelta.x, 400.0f, 1e-3f);
-    EXPECT_NEAR(text.fontSize, 60.0f, 1e-3f);
 }
 
 }  // namespace

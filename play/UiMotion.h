@@ -19,7 +19,7 @@ class Text;
 class Image;
 }  // namespace eng::ui
 
-namespace content::game {
+namespace play {
 
 class UiMotion : public eng::Component {
 public:
@@ -48,4 +48,4 @@ private:
     bool captured_ = false;
 };
 
-}  // namespace content::game
+}  // namespace play

@@ -1,4 +1,4 @@
-#include "content/game/UiMotion.h"
+#include "play/UiMotion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 
-namespace content::game {
+namespace play {
 
 void UiMotion::capture() {
     eng::ui::RectLayout* r = target.get();
@@ -43,4 +43,4 @@ void UiMotion::onLateTick() {
         if (eng::ui::Image* img = i.image.get()) img->cornerRadius = i.corner * std::min(s.x, s.y);
 }
 
-}  // namespace content::game
+}  // namespace play
