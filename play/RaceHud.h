@@ -31,7 +31,7 @@ class RaceHud : public eng::Component {
 public:
     struct Texts {
         std::string ring = "RING {0}/{1}";
-        std::string ringFinish = "FLY TO THE FINISH!";
+        std::string ringFinish = "FINISH GATE!";
         std::string place = "POS {0}/{1}";
         std::string time = "{0}";
         std::string finishPlace = "PLACE {0} OF {1}";
