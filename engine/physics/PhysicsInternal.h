@@ -123,6 +123,10 @@ struct BodyRecord {
     bool axesAligned = true;  // bodyFromObject turns nothing (its basis is exactly the identity)
     Vec3 autoCenter{0.0f};     // centre of mass computed from the colliders
     btVector3 inertia{1, 1, 1};  // principal moments
+    // The compound's bound in the body frame, margin included: a pose write
+    // turns it into a world bound without Bullet's virtual calls per child.
+    btVector3 boundCentre{0, 0, 0};
+    btVector3 boundHalf{0, 0, 0};
     std::uint64_t stamp = 0;
     bool inWorld = false;
     bool dirty = false;  // out of the Bullet world until rebuilt (its compound lost a child)
@@ -229,6 +233,7 @@ public:
     // body state
     void syncBodyIfMoved(BodyRecord& record);  // outside placement moves
     void placeBody(BodyRecord& record, Vec3 position, Quat rotation);
+    void turnBody(BodyRecord& record, Quat rotation);  // the position stays
     static btVector3 invInertiaTimes(const BodyRecord& record, const btVector3& torque);
 
     // queries
@@ -281,6 +286,8 @@ private:
     btTransform colliderInBody(const ColliderRecord& record, const SceneObject& bodyObject) const;
     void computeMassProperties(BodyRecord& record, const std::vector<btTransform>& childFrames);
     void writeBack(BodyRecord& record);
+    // Puts the Bullet body at the pose the placement was just given.
+    void mirrorPose(BodyRecord& record, Vec3 position, Quat rotation);
     BodyRecord* recordOf(const RigidBody& body) const;
 
     // step phases

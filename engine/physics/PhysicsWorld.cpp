@@ -447,6 +447,10 @@ void WorldImpl::rebuildBody(BodyRecord& record) {
             compound->addChildShape(toBody * frames[i], record.solids[i]->parts.shape.get());
             record.solids[i]->childIndex = static_cast<int>(i);
         }
+        btVector3 low, high;
+        compound->getAabb(btTransform::getIdentity(), low, high);
+        record.boundCentre = (low + high) * btScalar(0.5);
+        record.boundHalf = (high - low) * btScalar(0.5);
     }
     btCollisionShape* shape = compound ? static_cast<btCollisionShape*>(compound.get()) : record.empty.get();
     if (first) {
@@ -506,6 +510,21 @@ void WorldImpl::placeBody(BodyRecord& record, Vec3 position, Quat rotation) {
     record.object().placement().setPositionAndRotation(position, rotation);
     // The pose is known: put the body there without reading it back from the
     // placement's chain of parents.
+    mirrorPose(record, position, rotation);
+}
+
+void WorldImpl::turnBody(BodyRecord& record, Quat rotation) {
+    Placement& placement = record.object().placement();
+    // The position stays as it is (no round trip through the parents' frame).
+    placement.setRotation(rotation);
+    // A root holds what it was given, normalised once: Bullet gets the same.
+    if (placement.parent())
+        mirrorPose(record, placement.position(), glm::normalize(rotation));
+    else
+        mirrorPose(record, placement.localPosition(), placement.localRotation());
+}
+
+void WorldImpl::mirrorPose(BodyRecord& record, Vec3 position, Quat rotation) {
     record.stamp = poseStamp(record.object());
     btTransform at = toBt(position, rotation);
     // Principal axes along the object's (the usual symmetric airframe): only
@@ -527,7 +546,18 @@ void WorldImpl::placeBody(BodyRecord& record, Vec3 position, Quat rotation) {
     }
     // As Bullet's own update, with one bound: the interpolated pose is this one.
     btVector3 low, high;
-    rigid.getCollisionShape()->getAabb(at, low, high);
+    if (record.compound) {
+        const btMatrix3x3& r = at.getBasis();
+        const btVector3& h = record.boundHalf;
+        const btVector3 centre = at(record.boundCentre);
+        const btVector3 extent(std::fabs(r[0].x()) * h.x() + std::fabs(r[0].y()) * h.y() + std::fabs(r[0].z()) * h.z(),
+                               std::fabs(r[1].x()) * h.x() + std::fabs(r[1].y()) * h.y() + std::fabs(r[1].z()) * h.z(),
+                               std::fabs(r[2].x()) * h.x() + std::fabs(r[2].y()) * h.y() + std::fabs(r[2].z()) * h.z());
+        low = centre - extent;
+        high = centre + extent;
+    } else {
+        rigid.getCollisionShape()->getAabb(at, low, high);
+    }
     // Queries test exact shapes and only need the bound to hold this one; the
     // step renews every bound, margin included, before it pairs bodies. So a
     // bound that still holds the moved shape stays: the small turns the

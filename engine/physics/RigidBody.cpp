@@ -102,7 +102,7 @@ void RigidBody::setRotation(Quat rotation) {
         placement().setRotation(rotation);
         return;
     }
-    world_->impl_->placeBody(*record_, placement().position(), glm::normalize(rotation));
+    world_->impl_->turnBody(*record_, rotation);
 }
 
 Vec3 RigidBody::centerOfMass() const {
