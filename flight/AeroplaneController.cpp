@@ -62,14 +62,6 @@ eng::Quat blendToward(eng::Quat from, eng::Quat to, float t) {
 
 }  // namespace
 
-void AeroplaneController::BodyState::setRotation(eng::Quat q) {
-    rotation = q;
-    const glm::mat3 axes = glm::mat3_cast(q);  // columns: right, up, forward
-    right = axes[0];
-    up = axes[1];
-    forward = axes[2];
-}
-
 void AeroplaneController::onFirstFrame() {
     m_Rigidbody = getComponent<eng::RigidBody>();
     if (eng::RigidBody* rb = m_Rigidbody.get()) {
@@ -95,9 +87,8 @@ void AeroplaneController::Move(float rollInput, float pitchInput, float yawInput
 
     BodyState body;
     eng::Vec3 position;
-    eng::Quat rotation;
-    rb->pose(position, rotation);
-    body.setRotation(rotation);
+    rb->pose(position, body.rotation);
+    rb->axes(body.right, body.up, body.forward);
     body.velocity = rb->velocity();
 
     ClampInputs();                              // 1
@@ -126,18 +117,22 @@ void AeroplaneController::CalculateRollAndPitchAngles(const BodyState& body) {
     if (flatSquared <= 0.0f) return;
     // Too short to normalise: the zero direction gives zero angles.
     if (flatSquared <= eng::kNormalizeEpsilon * eng::kNormalizeEpsilon) {
-        pitchAngle_ = rollAngle_ = 0.0f;
+        pitchAngle_ = rollAngle_ = m_RollSine = 0.0f;
         return;
     }
     // atan2 does not care for the length, so the flat direction is not
     // normalised; only the local components the angles use are formed. The
     // flat right, cross(worldUp, flat forward), is (fz, 0, -fx).
     pitchAngle_ = std::atan2(body.up.x * fx + body.up.z * fz, body.forward.x * fx + body.forward.z * fz);
-    rollAngle_ = std::atan2(body.up.x * fz - body.up.z * fx, body.right.x * fz - body.right.z * fx);
+    const float rollY = body.up.x * fz - body.up.z * fx, rollX = body.right.x * fz - body.right.z * fx;
+    rollAngle_ = std::atan2(rollY, rollX);
+    // sin(atan2(y, x)) without the sine.
+    const float rollLength = std::sqrt(rollX * rollX + rollY * rollY);
+    m_RollSine = rollLength > 0.0f ? rollY / rollLength : 0.0f;
 }
 
 void AeroplaneController::AutoLevel() {
-    m_BankedTurnAmount = std::sin(rollAngle_);
+    m_BankedTurnAmount = m_RollSine;
     // Only an input of exactly zero hands the axis to the auto-level.
     if (rollInput_ == 0.0f) rollInput_ = -rollAngle_ * m_AutoRollLevel;
     if (pitchInput_ == 0.0f)
@@ -176,9 +171,9 @@ void AeroplaneController::CalculateAerodynamicEffect(eng::RigidBody& rb, BodySta
     body.velocity = rb.velocity();  // unchanged on a kinematic body
 
     const eng::Quat target = lookAlong(body.velocity, body.up);
-    // The body normalises what it is given; what it now holds is read back.
+    // The body normalises what it is given; its axes are read back from it.
     rb.setRotation(blendToward(body.rotation, target, std::clamp(m_AerodynamicEffect * dt, 0.0f, 1.0f)));
-    body.setRotation(rb.rotation());
+    rb.axes(body.right, body.up, body.forward);
 }
 
 void AeroplaneController::CalculateLinearForces(eng::RigidBody& rb, const BodyState& body) {

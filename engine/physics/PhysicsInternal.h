@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Types.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -42,7 +43,17 @@ inline btTransform toBt(Vec3 position, Quat rotation) { return btTransform(toBt(
 // A hash of the local poses and the parent chain from `object` up to (not
 // including) `stop`: it changes whenever any placement on the way moves or the
 // chain is re-parented, so a mirror of the pose can tell it is stale.
-std::uint64_t poseStamp(const SceneObject& object, const SceneObject* stop = nullptr);
+// Inline: every pose read and write of a body checks it.
+inline std::uint64_t poseStamp(const SceneObject& object, const SceneObject* stop = nullptr) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const SceneObject* o = &object; o && o != stop; o = o->parent()) {
+        h ^= o->placement().version() * 0x9e3779b97f4a7c15ull;
+        h *= 0x100000001b3ull;
+        h ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(o));
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
 
 // True when the object is inactive in its hierarchy or it (or a parent) is
 // about to be destroyed: its components are on their way out of the world.

@@ -39,17 +39,6 @@ void fitMargin(btCollisionShape& shape) {
 }
 }  // namespace
 
-std::uint64_t poseStamp(const SceneObject& object, const SceneObject* stop) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (const SceneObject* o = &object; o && o != stop; o = o->parent()) {
-        h ^= o->placement().version() * 0x9e3779b97f4a7c15ull;
-        h *= 0x100000001b3ull;
-        h ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(o));
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
-
 bool goingAway(const SceneObject& object) {
     if (!object.activeInHierarchy()) return true;
     for (const SceneObject* o = &object; o; o = o->parent())

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -87,6 +89,22 @@ void RigidBody::pose(Vec3& position, Quat& rotation) const {
     const Placement& p = placement();
     position = p.position();
     rotation = p.rotation();
+}
+
+void RigidBody::axes(Vec3& right, Vec3& up, Vec3& forward) const {
+    // The mirror is current unless the placement moved since it was written;
+    // with turned principal axes its matrix is not the object's.
+    if (record_ && record_->axesAligned && detail::poseStamp(object()) == record_->stamp) {
+        const btMatrix3x3& m = record_->rigid->getWorldTransform().getBasis();
+        right = Vec3(m[0].x(), m[1].x(), m[2].x());
+        up = Vec3(m[0].y(), m[1].y(), m[2].y());
+        forward = Vec3(m[0].z(), m[1].z(), m[2].z());
+        return;
+    }
+    const glm::mat3 m = glm::mat3_cast(rotation());
+    right = m[0];
+    up = m[1];
+    forward = m[2];
 }
 
 void RigidBody::setPosition(Vec3 position) {
