@@ -83,17 +83,19 @@ private:
         eng::Vec3 velocity;
     };
 
-    // The pipeline, in call order.
-    void ClampInputs();
-    void CalculateRollAndPitchAngles(const BodyState& body);
-    void AutoLevel();
-    void CalculateForwardSpeed(const BodyState& body);
-    void ControlThrottle(float dt);
-    void CalculateDrag(eng::RigidBody& rb, const BodyState& body);
-    void CalculateAerodynamicEffect(eng::RigidBody& rb, BodyState& body, float dt);
-    void CalculateLinearForces(eng::RigidBody& rb, const BodyState& body);
-    void CalculateTorque(eng::RigidBody& rb, const BodyState& body);
-    void CalculateAltitude(const eng::RigidBody& rb, eng::Vec3 position);
+    // The pipeline, in call order. Inline (defined with Move, called only
+    // there): each runs once per call, and its call would cost about as much
+    // as its arithmetic.
+    inline void ClampInputs();
+    inline void CalculateRollAndPitchAngles(const BodyState& body);
+    inline void AutoLevel();
+    inline void CalculateForwardSpeed(const BodyState& body);
+    inline void ControlThrottle(float dt);
+    inline void CalculateDrag(eng::RigidBody& rb, const BodyState& body);
+    inline void CalculateAerodynamicEffect(eng::RigidBody& rb, BodyState& body, float dt);
+    inline void CalculateLinearForces(eng::RigidBody& rb, const BodyState& body);
+    inline void CalculateTorque(eng::RigidBody& rb, const BodyState& body);
+    inline void CalculateAltitude(const eng::RigidBody& rb, eng::Vec3 position);
 
     // Property storage, in the order the properties are listed above.
     float altitude_ = 0.0f;

@@ -503,14 +503,17 @@ void WorldImpl::placeBody(BodyRecord& record, Vec3 position, Quat rotation) {
 }
 
 void WorldImpl::turnBody(BodyRecord& record, Quat rotation) {
-    Placement& placement = record.object().placement();
     // The position stays as it is (no round trip through the parents' frame).
-    placement.setRotation(rotation);
-    // A root holds what it was given, normalised once: Bullet gets the same.
-    if (placement.parent())
+    SceneObject& object = record.object();
+    Placement& placement = object.placement();
+    if (object.parent()) {
+        placement.setRotation(rotation);
         mirrorPose(record, placement.position(), glm::normalize(rotation));
-    else
-        mirrorPose(record, placement.localPosition(), placement.localRotation());
+        return;
+    }
+    // A root holds what it was given, normalised once: Bullet gets the same.
+    placement.setLocalRotation(rotation);
+    mirrorPose(record, placement.localPosition(), placement.localRotation());
 }
 
 void WorldImpl::mirrorPose(BodyRecord& record, Vec3 position, Quat rotation) {

@@ -15,6 +15,17 @@ namespace eng {
 using detail::toBt;
 using detail::toVec;
 
+namespace {
+// Out of line: axes() reads the body's matrix on every flight tick and keeps
+// its own path free of this one's register saves.
+[[gnu::noinline]] void columnsOf(Quat rotation, Vec3& x, Vec3& y, Vec3& z) {
+    const glm::mat3 m = glm::mat3_cast(rotation);
+    x = m[0];
+    y = m[1];
+    z = m[2];
+}
+}  // namespace
+
 RigidBody::~RigidBody() {
     if (record_ && world_) world_->impl_->removeBody(*this);
 }
@@ -87,6 +98,11 @@ Quat RigidBody::rotation() const { return placement().rotation(); }
 
 void RigidBody::pose(Vec3& position, Quat& rotation) const {
     const Placement& p = placement();
+    if (!object().parent()) {  // the usual body: its local pose is its world pose
+        position = p.localPosition();
+        rotation = p.localRotation();
+        return;
+    }
     position = p.position();
     rotation = p.rotation();
 }
@@ -101,10 +117,7 @@ void RigidBody::axes(Vec3& right, Vec3& up, Vec3& forward) const {
         forward = Vec3(m[0].z(), m[1].z(), m[2].z());
         return;
     }
-    const glm::mat3 m = glm::mat3_cast(rotation());
-    right = m[0];
-    up = m[1];
-    forward = m[2];
+    columnsOf(rotation(), right, up, forward);
 }
 
 void RigidBody::setPosition(Vec3 position) {
