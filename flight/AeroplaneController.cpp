@@ -9,7 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/math/Frame.h"
 #include "engine/math/Rotation.h"
-#include "engine/math/Scalar.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -23,17 +22,20 @@ namespace {
 const eng::Vec3 kWorldUp(0.0f, 1.0f, 0.0f);
 
 // eng::normalized with one division instead of three: Move runs per plane
-// per tick and these divisions are most of its arithmetic latency.
-eng::Vec3 unit(eng::Vec3 v) {
+// per tick and these divisions are most of its arithmetic latency. False
+// (and zero) where eng::normalized gives the zero vector. Always inlined: a
+// call costs about as much as the arithmetic.
+[[gnu::always_inline]] inline bool unit(eng::Vec3 v, eng::Vec3& out) {
     const float length = glm::length(v);
-    return length > eng::kNormalizeEpsilon ? v * (1.0f / length) : eng::Vec3(0.0f);
+    const bool some = length > eng::kNormalizeEpsilon;
+    out = some ? v * (1.0f / length) : eng::Vec3(0.0f);
+    return some;
 }
 
 // eng::lookRotation through unit(); its rare fallbacks are left to it.
 eng::Quat lookAlong(eng::Vec3 forward, eng::Vec3 up) {
-    const eng::Vec3 f = unit(forward);
-    const eng::Vec3 right = unit(eng::cross(up, f));
-    if (f == eng::Vec3(0.0f) || right == eng::Vec3(0.0f)) return eng::lookRotation(forward, up);
+    eng::Vec3 f, right;
+    if (!unit(forward, f) || !unit(eng::cross(up, f), right)) return eng::lookRotation(forward, up);
     // Orthonormal axes: their quaternion is a unit one within rounding, and
     // the slerp it feeds is normalised by the body.
     return glm::quat_cast(glm::mat3(right, eng::cross(f, right), f));
@@ -60,15 +62,16 @@ eng::Quat blendToward(eng::Quat from, eng::Quat to, float t) {
     return glm::slerp(from, to, t);
 }
 
-}  // namespace
+// eng::clamp01 where it can be inlined.
+float saturate(float t) { return std::min(1.0f, std::max(0.0f, t)); }
 
-void AeroplaneController::BodyState::setRotation(eng::Quat q) {
-    rotation = q;
-    const glm::mat3 axes = glm::mat3_cast(q);  // columns: right, up, forward
-    right = axes[0];
-    up = axes[1];
-    forward = axes[2];
-}
+// atan2 without its quadrant work where x > 0, which is the steady case: the
+// pitch's x is the flat forward's squared length, the roll's is positive
+// unless the plane is upside down. There atan2 is the arctangent of the
+// ratio (bit for bit with glibc's float functions).
+float angleOf(float y, float x) { return x > 0.0f ? std::atan(y / x) : std::atan2(y, x); }
+
+}  // namespace
 
 void AeroplaneController::onFirstFrame() {
     m_Rigidbody = getComponent<eng::RigidBody>();
@@ -95,9 +98,8 @@ void AeroplaneController::Move(float rollInput, float pitchInput, float yawInput
 
     BodyState body;
     eng::Vec3 position;
-    eng::Quat rotation;
-    rb->pose(position, rotation);
-    body.setRotation(rotation);
+    rb->pose(position, body.rotation);
+    rb->axes(body.right, body.up, body.forward);
     body.velocity = rb->velocity();
 
     ClampInputs();                              // 1
@@ -126,18 +128,22 @@ void AeroplaneController::CalculateRollAndPitchAngles(const BodyState& body) {
     if (flatSquared <= 0.0f) return;
     // Too short to normalise: the zero direction gives zero angles.
     if (flatSquared <= eng::kNormalizeEpsilon * eng::kNormalizeEpsilon) {
-        pitchAngle_ = rollAngle_ = 0.0f;
+        pitchAngle_ = rollAngle_ = m_RollSine = 0.0f;
         return;
     }
     // atan2 does not care for the length, so the flat direction is not
     // normalised; only the local components the angles use are formed. The
     // flat right, cross(worldUp, flat forward), is (fz, 0, -fx).
-    pitchAngle_ = std::atan2(body.up.x * fx + body.up.z * fz, body.forward.x * fx + body.forward.z * fz);
-    rollAngle_ = std::atan2(body.up.x * fz - body.up.z * fx, body.right.x * fz - body.right.z * fx);
+    pitchAngle_ = angleOf(body.up.x * fx + body.up.z * fz, body.forward.x * fx + body.forward.z * fz);
+    const float rollY = body.up.x * fz - body.up.z * fx, rollX = body.right.x * fz - body.right.z * fx;
+    rollAngle_ = angleOf(rollY, rollX);
+    // sin(atan2(y, x)) without the sine.
+    const float rollLength = std::sqrt(rollX * rollX + rollY * rollY);
+    m_RollSine = rollLength > 0.0f ? rollY / rollLength : 0.0f;
 }
 
 void AeroplaneController::AutoLevel() {
-    m_BankedTurnAmount = std::sin(rollAngle_);
+    m_BankedTurnAmount = m_RollSine;
     // Only an input of exactly zero hands the axis to the auto-level.
     if (rollInput_ == 0.0f) rollInput_ = -rollAngle_ * m_AutoRollLevel;
     if (pitchInput_ == 0.0f)
@@ -156,14 +162,14 @@ void AeroplaneController::ControlThrottle(float dt) {
 }
 
 void AeroplaneController::CalculateDrag(eng::RigidBody& rb, const BodyState& body) {
-    const float extraDrag = eng::magnitude(body.velocity) * m_DragIncreaseFactor;
+    const float extraDrag = glm::length(body.velocity) * m_DragIncreaseFactor;
     rb.setDrag(airBrakes_ ? (m_OriginalDrag + extraDrag) * m_AirBrakesEffect : m_OriginalDrag + extraDrag);
     rb.setAngularDrag(m_OriginalAngularDrag * forwardSpeed_);
 }
 
 void AeroplaneController::CalculateAerodynamicEffect(eng::RigidBody& rb, BodyState& body, float dt) {
     const eng::Vec3 velocity = body.velocity;
-    const float speed = eng::magnitude(velocity);
+    const float speed = glm::length(velocity);
     if (speed <= 0.0f) return;
 
     const eng::Vec3 forward = body.forward;
@@ -171,22 +177,25 @@ void AeroplaneController::CalculateAerodynamicEffect(eng::RigidBody& rb, BodySta
     const float alignment = speed > eng::kNormalizeEpsilon ? eng::dot(forward, velocity) / speed : 0.0f;
     m_AeroFactor = alignment * alignment;
 
-    const float t = eng::clamp01(forwardSpeed_ * m_AeroFactor * m_AerodynamicEffect * dt);
-    rb.setVelocity(velocity + (forward * forwardSpeed_ - velocity) * t);
-    body.velocity = rb.velocity();  // unchanged on a kinematic body
+    const float t = saturate(forwardSpeed_ * m_AeroFactor * m_AerodynamicEffect * dt);
+    const eng::Vec3 pulled = velocity + (forward * forwardSpeed_ - velocity) * t;
+    rb.setVelocity(pulled);
+    // What the body now holds: a kinematic body ignores the write.
+    if (!rb.isKinematic()) body.velocity = pulled;
 
     const eng::Quat target = lookAlong(body.velocity, body.up);
-    // The body normalises what it is given; what it now holds is read back.
+    // The body normalises what it is given; its axes are read back from it.
     rb.setRotation(blendToward(body.rotation, target, std::clamp(m_AerodynamicEffect * dt, 0.0f, 1.0f)));
-    body.setRotation(rb.rotation());
+    rb.axes(body.right, body.up, body.forward);
 }
 
 void AeroplaneController::CalculateLinearForces(eng::RigidBody& rb, const BodyState& body) {
     eng::Vec3 force = enginePower_ * body.forward;
 
-    const eng::Vec3 liftDirection = unit(eng::cross(body.velocity, body.right));
+    eng::Vec3 liftDirection;
+    unit(eng::cross(body.velocity, body.right), liftDirection);
     const float zeroLiftFactor =
-        m_ZeroLiftSpeed == 0.0f ? 0.0f : eng::clamp01((forwardSpeed_ - m_ZeroLiftSpeed) / (0.0f - m_ZeroLiftSpeed));
+        m_ZeroLiftSpeed == 0.0f ? 0.0f : saturate((forwardSpeed_ - m_ZeroLiftSpeed) / (0.0f - m_ZeroLiftSpeed));
     const float liftPower = forwardSpeed_ * forwardSpeed_ * m_Lift * zeroLiftFactor * m_AeroFactor;
     force += liftDirection * liftPower;
     rb.addForce(force, eng::ForceMode::Force);

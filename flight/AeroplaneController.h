@@ -5,8 +5,8 @@
 // them into a throttle setting, drag values, a velocity and heading
 // correction, a force and a torque on the plane's rigid body, and an altitude
 // reading. Each step reads what the steps before it wrote in the same call;
-// velocity, rotation and the plane's axes are read fresh from the rigid body
-// whenever a step needs them.
+// velocity and the plane's axes are read again from the rigid body after the
+// step that writes them.
 //
 // Frame: the engine's left-handed world, y up; on the plane z is the nose, x
 // the right wing, y up. Angles are radians. Move allocates nothing and makes
@@ -74,26 +74,28 @@ public:
     static constexpr float kAltitudeRayLift = 10.0f;  // the ray starts this far below the plane
 
 private:
-    // What Move reads of the body: once at the start, and once more after
-    // step 7 has written velocity and rotation (later steps see those).
+    // What Move reads of the body: once at the start, and velocity and axes
+    // once more after step 7 has written velocity and rotation (later steps
+    // see those; only step 7 uses the rotation itself).
     struct BodyState {
         eng::Quat rotation;
         eng::Vec3 right, up, forward;  // the plane's axes in world space
         eng::Vec3 velocity;
-        void setRotation(eng::Quat q);
     };
 
-    // The pipeline, in call order.
-    void ClampInputs();
-    void CalculateRollAndPitchAngles(const BodyState& body);
-    void AutoLevel();
-    void CalculateForwardSpeed(const BodyState& body);
-    void ControlThrottle(float dt);
-    void CalculateDrag(eng::RigidBody& rb, const BodyState& body);
-    void CalculateAerodynamicEffect(eng::RigidBody& rb, BodyState& body, float dt);
-    void CalculateLinearForces(eng::RigidBody& rb, const BodyState& body);
-    void CalculateTorque(eng::RigidBody& rb, const BodyState& body);
-    void CalculateAltitude(const eng::RigidBody& rb, eng::Vec3 position);
+    // The pipeline, in call order. Inline (defined with Move, called only
+    // there): each runs once per call, and its call would cost about as much
+    // as its arithmetic.
+    inline void ClampInputs();
+    inline void CalculateRollAndPitchAngles(const BodyState& body);
+    inline void AutoLevel();
+    inline void CalculateForwardSpeed(const BodyState& body);
+    inline void ControlThrottle(float dt);
+    inline void CalculateDrag(eng::RigidBody& rb, const BodyState& body);
+    inline void CalculateAerodynamicEffect(eng::RigidBody& rb, BodyState& body, float dt);
+    inline void CalculateLinearForces(eng::RigidBody& rb, const BodyState& body);
+    inline void CalculateTorque(eng::RigidBody& rb, const BodyState& body);
+    inline void CalculateAltitude(const eng::RigidBody& rb, eng::Vec3 position);
 
     // Property storage, in the order the properties are listed above.
     float altitude_ = 0.0f;
@@ -115,6 +117,7 @@ private:
     float m_AeroFactor = 0.0f;
     bool m_Immobilized = false;
     float m_BankedTurnAmount = 0.0f;
+    float m_RollSine = 0.0f;  // sin(rollAngle_), from the angle's own components
     eng::Handle<eng::RigidBody> m_Rigidbody;
 
 public:

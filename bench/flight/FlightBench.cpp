@@ -4,6 +4,13 @@
 // test plane (mass 1, drag 0.15, angular drag 0.2, three boxes, three wheels)
 // in flight 150 units above a flat terrain collider; Move is called directly
 // (outside a physics tick, dt is the last frame time of 0.02 s).
+//
+// The printed ratio is of CPU times, which drift on a shared machine. The
+// figure that does not drift is the ratio of instructions per call under
+// callgrind: run this program under `valgrind --tool=callgrind`, then take
+// the inclusive cost of AeroplaneController::Move over its calls from BM_Move
+// and that of PhysicsWorld::raycast over its calls from Move
+// (`callgrind_annotate --tree=caller --inclusive=yes`).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

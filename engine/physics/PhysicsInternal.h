@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Types.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -42,7 +43,17 @@ inline btTransform toBt(Vec3 position, Quat rotation) { return btTransform(toBt(
 // A hash of the local poses and the parent chain from `object` up to (not
 // including) `stop`: it changes whenever any placement on the way moves or the
 // chain is re-parented, so a mirror of the pose can tell it is stale.
-std::uint64_t poseStamp(const SceneObject& object, const SceneObject* stop = nullptr);
+// Inline: every pose read and write of a body checks it.
+inline std::uint64_t poseStamp(const SceneObject& object, const SceneObject* stop = nullptr) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const SceneObject* o = &object; o && o != stop; o = o->parent()) {
+        h ^= o->placement().version() * 0x9e3779b97f4a7c15ull;
+        h *= 0x100000001b3ull;
+        h ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(o));
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
 
 // True when the object is inactive in its hierarchy or it (or a parent) is
 // about to be destroyed: its components are on their way out of the world.
@@ -123,6 +134,10 @@ struct BodyRecord {
     bool axesAligned = true;  // bodyFromObject turns nothing (its basis is exactly the identity)
     Vec3 autoCenter{0.0f};     // centre of mass computed from the colliders
     btVector3 inertia{1, 1, 1};  // principal moments
+    // The compound's bound in the body frame, margin included: a pose write
+    // turns it into a world bound without Bullet's virtual calls per child.
+    btVector3 boundCentre{0, 0, 0};
+    btVector3 boundHalf{0, 0, 0};
     std::uint64_t stamp = 0;
     bool inWorld = false;
     bool dirty = false;  // out of the Bullet world until rebuilt (its compound lost a child)
@@ -229,6 +244,7 @@ public:
     // body state
     void syncBodyIfMoved(BodyRecord& record);  // outside placement moves
     void placeBody(BodyRecord& record, Vec3 position, Quat rotation);
+    void turnBody(BodyRecord& record, Quat rotation);  // the position stays
     static btVector3 invInertiaTimes(const BodyRecord& record, const btVector3& torque);
 
     // queries
@@ -284,6 +300,8 @@ private:
     btTransform colliderInBody(const ColliderRecord& record, const SceneObject& bodyObject) const;
     void computeMassProperties(BodyRecord& record, const std::vector<btTransform>& childFrames);
     void writeBack(BodyRecord& record);
+    // Puts the Bullet body at the pose the placement was just given.
+    void mirrorPose(BodyRecord& record, Vec3 position, Quat rotation);
     BodyRecord* recordOf(const RigidBody& body) const;
 
     // step phases

@@ -39,17 +39,6 @@ void fitMargin(btCollisionShape& shape) {
 }
 }  // namespace
 
-std::uint64_t poseStamp(const SceneObject& object, const SceneObject* stop) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (const SceneObject* o = &object; o && o != stop; o = o->parent()) {
-        h ^= o->placement().version() * 0x9e3779b97f4a7c15ull;
-        h *= 0x100000001b3ull;
-        h ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(o));
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
-
 bool goingAway(const SceneObject& object) {
     if (!object.activeInHierarchy()) return true;
     for (const SceneObject* o = &object; o; o = o->parent())
@@ -447,6 +436,10 @@ void WorldImpl::rebuildBody(BodyRecord& record) {
             compound->addChildShape(toBody * frames[i], record.solids[i]->parts.shape.get());
             record.solids[i]->childIndex = static_cast<int>(i);
         }
+        btVector3 low, high;
+        compound->getAabb(btTransform::getIdentity(), low, high);
+        record.boundCentre = (low + high) * btScalar(0.5);
+        record.boundHalf = (high - low) * btScalar(0.5);
     }
     btCollisionShape* shape = compound ? static_cast<btCollisionShape*>(compound.get()) : record.empty.get();
     if (first) {
@@ -506,6 +499,24 @@ void WorldImpl::placeBody(BodyRecord& record, Vec3 position, Quat rotation) {
     record.object().placement().setPositionAndRotation(position, rotation);
     // The pose is known: put the body there without reading it back from the
     // placement's chain of parents.
+    mirrorPose(record, position, rotation);
+}
+
+void WorldImpl::turnBody(BodyRecord& record, Quat rotation) {
+    // The position stays as it is (no round trip through the parents' frame).
+    SceneObject& object = record.object();
+    Placement& placement = object.placement();
+    if (object.parent()) {
+        placement.setRotation(rotation);
+        mirrorPose(record, placement.position(), glm::normalize(rotation));
+        return;
+    }
+    // A root holds what it was given, normalised once: Bullet gets the same.
+    placement.setLocalRotation(rotation);
+    mirrorPose(record, placement.localPosition(), placement.localRotation());
+}
+
+void WorldImpl::mirrorPose(BodyRecord& record, Vec3 position, Quat rotation) {
     record.stamp = poseStamp(record.object());
     btTransform at = toBt(position, rotation);
     // Principal axes along the object's (the usual symmetric airframe): only
@@ -527,7 +538,18 @@ void WorldImpl::placeBody(BodyRecord& record, Vec3 position, Quat rotation) {
     }
     // As Bullet's own update, with one bound: the interpolated pose is this one.
     btVector3 low, high;
-    rigid.getCollisionShape()->getAabb(at, low, high);
+    if (record.compound) {
+        const btMatrix3x3& r = at.getBasis();
+        const btVector3& h = record.boundHalf;
+        const btVector3 centre = at(record.boundCentre);
+        const btVector3 extent(std::fabs(r[0].x()) * h.x() + std::fabs(r[0].y()) * h.y() + std::fabs(r[0].z()) * h.z(),
+                               std::fabs(r[1].x()) * h.x() + std::fabs(r[1].y()) * h.y() + std::fabs(r[1].z()) * h.z(),
+                               std::fabs(r[2].x()) * h.x() + std::fabs(r[2].y()) * h.y() + std::fabs(r[2].z()) * h.z());
+        low = centre - extent;
+        high = centre + extent;
+    } else {
+        rigid.getCollisionShape()->getAabb(at, low, high);
+    }
     // Queries test exact shapes and only need the bound to hold this one; the
     // step renews every bound, margin included, before it pairs bodies. So a
     // bound that still holds the moved shape stays: the small turns the

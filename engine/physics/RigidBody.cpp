@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -12,6 +14,17 @@ namespace eng {
 
 using detail::toBt;
 using detail::toVec;
+
+namespace {
+// Out of line: axes() reads the body's matrix on every flight tick and keeps
+// its own path free of this one's register saves.
+[[gnu::noinline]] void columnsOf(Quat rotation, Vec3& x, Vec3& y, Vec3& z) {
+    const glm::mat3 m = glm::mat3_cast(rotation);
+    x = m[0];
+    y = m[1];
+    z = m[2];
+}
+}  // namespace
 
 RigidBody::~RigidBody() {
     if (record_ && world_) world_->impl_->removeBody(*this);
@@ -85,8 +98,26 @@ Quat RigidBody::rotation() const { return placement().rotation(); }
 
 void RigidBody::pose(Vec3& position, Quat& rotation) const {
     const Placement& p = placement();
+    if (!object().parent()) {  // the usual body: its local pose is its world pose
+        position = p.localPosition();
+        rotation = p.localRotation();
+        return;
+    }
     position = p.position();
     rotation = p.rotation();
+}
+
+void RigidBody::axes(Vec3& right, Vec3& up, Vec3& forward) const {
+    // The mirror is current unless the placement moved since it was written;
+    // with turned principal axes its matrix is not the object's.
+    if (record_ && record_->axesAligned && detail::poseStamp(object()) == record_->stamp) {
+        const btMatrix3x3& m = record_->rigid->getWorldTransform().getBasis();
+        right = Vec3(m[0].x(), m[1].x(), m[2].x());
+        up = Vec3(m[0].y(), m[1].y(), m[2].y());
+        forward = Vec3(m[0].z(), m[1].z(), m[2].z());
+        return;
+    }
+    columnsOf(rotation(), right, up, forward);
 }
 
 void RigidBody::setPosition(Vec3 position) {
@@ -102,7 +133,7 @@ void RigidBody::setRotation(Quat rotation) {
         placement().setRotation(rotation);
         return;
     }
-    world_->impl_->placeBody(*record_, placement().position(), glm::normalize(rotation));
+    world_->impl_->turnBody(*record_, rotation);
 }
 
 Vec3 RigidBody::centerOfMass() const {

@@ -68,6 +68,11 @@ public:
     void setRotation(Quat rotation);
     // Both at once (one read of the body where it needs two).
     void pose(Vec3& position, Quat& rotation) const;
+    // The object's world axes: the columns of its rotation's matrix (x the
+    // right, y up, z forward). Read from the simulated body's own matrix where
+    // that mirrors the placement, so no quaternion is converted; equal to the
+    // rotation's within float rounding.
+    void axes(Vec3& right, Vec3& up, Vec3& forward) const;
 
     // Centre of mass in the object's frame (rotated with it, unscaled).
     // Computed from the colliders until set; reset returns to that.

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/math/Rotation.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -188,6 +191,69 @@ TEST_F(RigidBodyTest, OutsidePlacementMovesTeleportTheBodyAndKeepItsVelocity) {
     EXPECT_NEAR(body.velocity().x, 1.0f, 1e-6f);
     body.setPosition({-5.0f, 0.0f, 0.0f});
     EXPECT_NEAR(body.placement().position().x, -5.0f, 1e-5f);
+}
+
+TEST_F(RigidBodyTest, AxesAreTheColumnsOfTheRotationHoweverThePoseWasSet) {
+    RigidBody& plain = boxBody("Plain", {0.0f, 0.0f, 0.0f});
+    plain.setAngularVelocity({0.3f, 1.1f, -0.7f});
+    // Principal axes turned away from the object's: the body's matrix is not the object's.
+    SceneObject& bent = object("Bent", {10.0f, 0.0f, 0.0f});
+    SceneObject& arm = bent.createChild("Arm");
+    arm.placement().setLocalRotation(angleAxis(30.0f, {0.0f, 0.0f, 1.0f}));
+    arm.addComponent<BoxCollider>(Vec3(4.0f, 1.0f, 1.0f));
+    RigidBody& turned = bent.addComponent<RigidBody>();
+    turned.setUseGravity(false);
+    SceneObject& holder = object("Holder", {-10.0f, 0.0f, 0.0f});
+    SceneObject& carried = holder.createChild("Carried");
+    carried.addComponent<BoxCollider>();
+    RigidBody& child = carried.addComponent<RigidBody>();
+    child.setUseGravity(false);
+
+    const Quat tilt = glm::normalize(Quat(0.9f, 0.2f, -0.3f, 0.1f));
+    const struct {
+        const char* what;
+        RigidBody* body;
+        std::function<void()> change;
+    } cases[] = {
+        {"after spinning steps", &plain, [&] { steps(5); }},
+        {"after setRotation", &plain, [&] { plain.setRotation(tilt); }},
+        {"after an outside placement turn, before any step", &plain,
+         [&] { plain.placement().setRotation(angleAxis(70.0f, {1.0f, 0.0f, 0.0f})); }},
+        {"with principal axes off the object's", &turned, [&] { turned.setRotation(tilt); }},
+        {"after the parent of its object turned", &child,
+         [&] { holder.placement().setRotation(angleAxis(40.0f, {0.0f, 1.0f, 0.0f})); }},
+    };
+    step();
+    for (const auto& c : cases) {
+        c.change();
+        Vec3 right, up, forward;
+        c.body->axes(right, up, forward);
+        const glm::mat3 expected = glm::mat3_cast(c.body->rotation());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(right[i], expected[0][i], 1e-5f) << c.what;
+            EXPECT_NEAR(up[i], expected[1][i], 1e-5f) << c.what;
+            EXPECT_NEAR(forward[i], expected[2][i], 1e-5f) << c.what;
+        }
+    }
+}
+
+TEST_F(RigidBodyTest, ARotationWriteCarriesTheBoundQueriesSee) {
+    // A hub and a long arm: the bound's centre is off the centre of mass.
+    // Turned between steps, a ray finds the arm's tip only where it now is
+    // (queries run before the next step renews bounds).
+    SceneObject& o = object("Boom", {0.0f, 0.0f, 0.0f});
+    o.addComponent<BoxCollider>(Vec3(1.0f, 0.2f, 1.0f));
+    o.addComponent<BoxCollider>(Vec3(4.0f, 0.2f, 0.2f)).setCenter({3.0f, 0.0f, 0.0f});
+    RigidBody& body = o.addComponent<RigidBody>();
+    body.setUseGravity(false);
+    step();
+    for (float degrees : {90.0f, 180.0f, 35.0f}) {
+        body.setRotation(angleAxis(degrees, {0.0f, 1.0f, 0.0f}));
+        const Vec3 tip = body.position() + body.rotation() * Vec3(4.5f, 0.0f, 0.0f);
+        RayHit hit;
+        ASSERT_TRUE(world->raycast(tip + Vec3(0.0f, 5.0f, 0.0f), {0, -1, 0}, kUnlimited, hit)) << degrees;
+        EXPECT_NEAR(hit.point.y, 0.1f, 1e-3f) << degrees;
+    }
 }
 
 TEST_F(RigidBodyTest, KinematicBodiesIgnoreForcesFollowTheirPlacementAndPushOthers) {
