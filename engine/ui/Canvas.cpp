@@ -12,8 +12,15 @@ float Canvas::scaleFactor() const {
     const ScreenSize& screen = engine().screen();
     if (scaleMode == ScaleMode::ConstantPixelSize) return std::max(0.01f, scale * screen.dpiScale);
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.width <= 0 || screen.height <= 0) return 1.0f;
-    const float logW = std::log2(static_cast<float>(screen.width) / referenceResolution.x);
-    const float logH = std::log2(static_cast<float>(screen.height) / referenceResolution.y);
+    const float byWidth = static_cast<float>(screen.width) / referenceResolution.x;
+    const float byHeight = static_cast<float>(screen.height) / referenceResolution.y;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand: return std::max(0.01f, std::min(byWidth, byHeight));
+        case ScreenMatchMode::Shrink: return std::max(0.01f, std::max(byWidth, byHeight));
+        case ScreenMatchMode::MatchWidthOrHeight: break;
+    }
+    const float logW = std::log2(byWidth);
+    const float logH = std::log2(byHeight);
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::max(0.01f, std::exp2(logW + (logH - logW) * m));
 }

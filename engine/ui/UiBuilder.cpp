@@ -17,6 +17,9 @@ Canvas& makeCanvas(Scene& scene, const std::string& name, int sortOrder) {
     o.addComponent<RectLayout>();
     Canvas& c = o.addComponent<Canvas>();
     c.sortOrder = sortOrder;
+    // Built screens are laid out for the reference resolution: on any other
+    // shape all of it stays on screen, nothing crowds into anything else.
+    c.screenMatchMode = Canvas::ScreenMatchMode::Expand;
     return c;
 }
 

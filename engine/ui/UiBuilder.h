@@ -25,7 +25,8 @@ namespace eng::ui {
 
 enum class ButtonStyle { Primary, Secondary, Success, Danger };
 
-// A root object with a Canvas scaled from the 1920x1080 reference.
+// A root object with a Canvas scaled from the 1920x1080 reference, expanded
+// to the screen's shape (Canvas::ScreenMatchMode::Expand).
 Canvas& makeCanvas(Scene& scene, const std::string& name, int sortOrder = 0);
 // A child object with a RectLayout placed at `anchor`.
 RectLayout& makeElement(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size);

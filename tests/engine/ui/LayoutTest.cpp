@@ -63,17 +63,29 @@ TEST_F(LayoutTest, ChildrenLayOutInsideTheirParentAndPointsConvertToLocalSpace) 
 }
 
 TEST_F(LayoutTest, ScaleWithScreenSizeKeepsLayoutsAtAnyWindowSize) {
+    using Mode = Canvas::ScreenMatchMode;
     struct Case {
         int w, h;
+        Mode mode;
         float match, expected;
     };
     const std::vector<Case> cases = {
-        {1920, 1080, 0.5f, 1.0f},   {1280, 720, 0.5f, 2.0f / 3.0f}, {3840, 2160, 0.5f, 2.0f},
-        {3840, 1080, 0.0f, 2.0f},   {3840, 1080, 1.0f, 1.0f},       {3840, 1080, 0.5f, std::sqrt(2.0f)},
+        {1920, 1080, Mode::MatchWidthOrHeight, 0.5f, 1.0f},
+        {1280, 720, Mode::MatchWidthOrHeight, 0.5f, 2.0f / 3.0f},
+        {3840, 2160, Mode::MatchWidthOrHeight, 0.5f, 2.0f},
+        {3840, 1080, Mode::MatchWidthOrHeight, 0.0f, 2.0f},
+        {3840, 1080, Mode::MatchWidthOrHeight, 1.0f, 1.0f},
+        {3840, 1080, Mode::MatchWidthOrHeight, 0.5f, std::sqrt(2.0f)},
+        // Expand: the smaller ratio, the whole 1920x1080 on screen; Shrink: the larger.
+        {1024, 768, Mode::Expand, 0.5f, 1024.0f / 1920.0f},
+        {2400, 1080, Mode::Expand, 0.5f, 1.0f},
+        {1280, 720, Mode::Expand, 0.5f, 2.0f / 3.0f},
+        {1024, 768, Mode::Shrink, 0.5f, 768.0f / 1080.0f},
     };
     RectLayout& corner = makeElement(canvas->object(), "Corner", {1, 1}, {-10, -10}, {100, 100});
     for (const Case& c : cases) {
         engine.screen() = {c.w, c.h, 1.0f};
+        canvas->screenMatchMode = c.mode;
         canvas->matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
         // The corner element stays 10 units from the top-right corner, 100 units big.
@@ -81,6 +93,11 @@ TEST_F(LayoutTest, ScaleWithScreenSizeKeepsLayoutsAtAnyWindowSize) {
         EXPECT_NEAR(r.x + r.w, static_cast<float>(c.w) - 10 * c.expected, 1e-2f);
         EXPECT_NEAR(r.y + r.h, static_cast<float>(c.h) - 10 * c.expected, 1e-2f);
         EXPECT_NEAR(r.w, 100 * c.expected, 1e-2f);
+        if (c.mode == Mode::Expand) {
+            const Vec2 units = canvas->sizeInUnits();
+            EXPECT_GE(units.x, 1920.0f - 1e-2f);
+            EXPECT_GE(units.y, 1080.0f - 1e-2f);
+        }
     }
     canvas->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
     canvas->scale = 1.5f;
