@@ -38,6 +38,7 @@
 #include "services/ads/sdk/gma/FakeMobileAds.h"
 #include "services/analytics/sdk/MemoryRecorder.h"
 #include "services/analytics/sdk/gameanalytics/DesktopGameAnalytics.h"
+#include "tests/support/FakeClockConfig.h"
 #include "tests/support/TestAdSettings.h"
 
 namespace content::test {
@@ -49,7 +50,7 @@ public:
     static constexpr int kFinger = 1;
     static constexpr double kSettle = 0.35;
 
-    explicit MenuSceneFixture(bool windowed = false) : engine(makeConfig(windowed)) {
+    explicit MenuSceneFixture(bool windowed = false) : engine(testsupport::fakeClockConfig(windowed)) {
         eng::StaticLifetimes::resetAll();
         eng::Log::setConsoleEnabled(false);
         if (windowed) {
@@ -86,12 +87,6 @@ public:
     }
     ~MenuSceneFixture() override { eng::StaticLifetimes::resetAll(); }
 
-    static eng::EngineConfig makeConfig(bool windowed) {
-        eng::EngineConfig config;
-        config.clock = std::make_unique<eng::FakeClock>();
-        config.headless = !windowed;
-        return config;
-    }
     static const std::shared_ptr<const ContentLibrary>& library() {
         static const std::shared_ptr<const ContentLibrary> shared = ContentLibrary::load(eng::DataFolder::sourceFolder());
         return shared;

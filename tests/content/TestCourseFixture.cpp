@@ -27,6 +27,7 @@
 #include "play/DreloThirdPersonController.h"
 #include "play/GameManager.h"
 #include "play/HUDHandle.h"
+#include "tests/support/FakeClockConfig.h"
 
 namespace content::test {
 
@@ -35,14 +36,7 @@ constexpr int kTapFinger = 1;
 constexpr int kStickFinger = 0;
 }  // namespace
 
-eng::EngineConfig TestCourseFixture::makeConfig(bool windowed) {
-    eng::EngineConfig config;
-    config.clock = std::make_unique<eng::FakeClock>();
-    config.headless = !windowed;
-    return config;
-}
-
-TestCourseFixture::TestCourseFixture(bool windowed, int level) : engine(makeConfig(windowed)) {
+TestCourseFixture::TestCourseFixture(bool windowed, int level) : engine(testsupport::fakeClockConfig(windowed)) {
     eng::StaticLifetimes::resetAll();
     if (windowed) {
         eng::WindowConfig wc;

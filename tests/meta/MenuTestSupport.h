@@ -37,6 +37,7 @@
 #include "meta/Prefs.h"
 #include "services/ads/AdsHandler.h"
 #include "services/ads/AdsSettings.h"
+#include "tests/support/FakeClockConfig.h"
 #include "tests/support/TestAdSettings.h"
 #include "services/ads/sdk/applovin/FakeMaxSdk.h"
 #include "services/ads/sdk/gma/FakeMobileAds.h"
@@ -55,7 +56,7 @@ protected:
     static constexpr double kFrame = 0.02;
     static constexpr int kFirstScene = 10;
 
-    MenuFixture() : engine(makeConfig()) {
+    MenuFixture() : engine(testsupport::fakeClockConfig()) {
         eng::Log::setConsoleEnabled(false);
         eng::StaticLifetimes::resetAll();
         input = &engine.addSystem<eng::InputSystem>();
@@ -77,12 +78,6 @@ protected:
         step();
     }
     ~MenuFixture() override { eng::StaticLifetimes::resetAll(); }
-
-    static eng::EngineConfig makeConfig() {
-        eng::EngineConfig config;
-        config.clock = std::make_unique<eng::FakeClock>();
-        return config;
-    }
 
     // ---- stepping and hands ----
 

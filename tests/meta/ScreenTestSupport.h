@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "services/ads/AdsHandler.h"
 #include "services/ads/AdsSettings.h"
+#include "tests/support/FakeClockConfig.h"
 #include "tests/support/TestAdSettings.h"
 #include "services/ads/sdk/applovin/FakeMaxSdk.h"
 #include "services/ads/sdk/gma/FakeMobileAds.h"
@@ -34,7 +35,7 @@ class ScreenFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 0.02;
 
-    ScreenFixture() : engine(makeConfig()) {
+    ScreenFixture() : engine(testsupport::fakeClockConfig()) {
         eng::StaticLifetimes::resetAll();
         eng::Log::setConsoleEnabled(false);
         wall = std::make_shared<eng::FakeWallClock>();
@@ -52,12 +53,6 @@ protected:
         scene = &engine.scenes().createActiveScene("2 - Main Menu");
     }
     ~ScreenFixture() override { eng::StaticLifetimes::resetAll(); }
-
-    static eng::EngineConfig makeConfig() {
-        eng::EngineConfig config;
-        config.clock = std::make_unique<eng::FakeClock>();
-        return config;
-    }
 
     void step() { engine.advance(kFrame); }
     void steps(int n) {

@@ -19,6 +19,7 @@
 #include "services/ads/sdk/applovin/MaxSdk.h"
 #include "services/ads/sdk/gma/MobileAds.h"
 #include "tests/services/desktop/DesktopTestSupport.h"
+#include "tests/support/FakeClockConfig.h"
 #include "tests/support/WindowedSkip.h"
 
 // Under the sanitizers, leak checking is off for this program only: libdbus
@@ -69,10 +70,7 @@ bool white(const Color& c) { return std::min({c.r, c.g, c.b}) > 0.85f; }
 TEST(WindowedAdOverlayTest, BannerAndInterstitialAreDrawnInTheWindowAndTheCloseButtonClosesTheAd) {
     eng::Log::setConsoleEnabled(false);
     TempDir dir;
-    eng::EngineConfig config;
-    config.clock = std::make_unique<eng::FakeClock>();
-    config.headless = false;
-    eng::Engine engine(std::move(config));
+    eng::Engine engine(testsupport::fakeClockConfig(true));
     std::string error;
     eng::WindowConfig wc;
     wc.width = 1280;

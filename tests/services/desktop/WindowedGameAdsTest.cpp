@@ -22,6 +22,7 @@
 #include "services/ads/AdManager.h"
 #include "services/ads/AdsHandler.h"
 #include "tests/services/desktop/DesktopTestSupport.h"
+#include "tests/support/FakeClockConfig.h"
 
 namespace desktoptest {
 namespace {
@@ -51,10 +52,7 @@ TEST(WindowedGameAdsTest, BannerInterstitialAndRewardedThroughTheFacadeAndOnlyAF
     eng::Log::setConsoleEnabled(false);
     eng::StaticLifetimes::resetAll();
     TempDir dir;
-    eng::EngineConfig config;
-    config.clock = std::make_unique<eng::FakeClock>();
-    config.headless = false;
-    eng::Engine engine(std::move(config));
+    eng::Engine engine(testsupport::fakeClockConfig(true));
     std::string error;
     eng::WindowConfig wc;
     wc.width = 1280;
