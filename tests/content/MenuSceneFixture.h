@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "content/BuildList.h"
 #include "content/ContentLibrary.h"
@@ -37,7 +38,7 @@
 #include "services/ads/sdk/applovin/FakeMaxSdk.h"
 #include "services/ads/sdk/gma/FakeMobileAds.h"
 #include "services/analytics/sdk/MemoryRecorder.h"
-#include "services/analytics/sdk/gameanalytics/DesktopGameAnalytics.h"
+#include "tests/support/FakeAdServices.h"
 #include "tests/support/FakeClockConfig.h"
 #include "tests/support/TestAdSettings.h"
 
@@ -76,13 +77,7 @@ public:
         engine.setService<eng::WallClock>(wall);
         platform = std::make_shared<eng::PlatformServices>();
         engine.setService<eng::PlatformServices>(platform);
-        auto ga = std::make_shared<gameanalytics::DesktopGameAnalytics>(recorder, [] { return 0.0; });
-        ga->Initialize();
-        engine.setService<gameanalytics::GameAnalytics>(ga);
-        admob = std::make_shared<gma::FakeMobileAds>(engine.dispatch());
-        max = std::make_shared<applovin::FakeMaxSdk>(engine.dispatch());
-        engine.setService<gma::MobileAds>(admob);
-        engine.setService<applovin::MaxSdk>(max);
+        std::tie(admob, max) = testsupport::setFakeAdServices(engine, recorder);
         engine.scenes().setBuildList(buildList(library()));
     }
     ~MenuSceneFixture() override { eng::StaticLifetimes::resetAll(); }
