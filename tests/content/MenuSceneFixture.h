@@ -18,28 +18,22 @@
 #include "content/BuildList.h"
 #include "content/ContentLibrary.h"
 #include "content/menu/MenuSceneBuilder.h"
-#include "content/sounds/GameSounds.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/camera/CameraRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/data/DataFolder.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiElement.h"
-#include "engine/ui/UiSystem.h"
 #include "services/ads/AdsHandler.h"
 #include "services/ads/sdk/applovin/FakeMaxSdk.h"
 #include "services/ads/sdk/gma/FakeMobileAds.h"
 #include "services/analytics/sdk/MemoryRecorder.h"
-#include "tests/support/FakeAdServices.h"
+#include "tests/content/FixtureEngine.h"
 #include "tests/support/FakeClockConfig.h"
+#include "tests/support/FakeAdServices.h"
 #include "tests/support/TestAdSettings.h"
 
 namespace content::test {
@@ -55,23 +49,10 @@ public:
         eng::StaticLifetimes::resetAll();
         eng::Log::setConsoleEnabled(false);
         if (windowed) {
-            eng::WindowConfig wc;
-            wc.width = 1280;
-            wc.height = 720;
-            wc.vsync = false;
-            wc.resizable = false;
-            auto opened = eng::Window::open(engine, wc, &windowError);
-            if (!opened) return;
-            eng::Window& window = engine.addSystem<eng::Window>(std::move(*opened));
-            auto created = eng::Renderer::create(engine, window, &windowError);
-            if (!created) return;
-            renderer = &engine.addSystem<eng::Renderer>(std::move(*created));
+            renderer = openWindow(engine, &windowError);
+            if (!renderer) return;
         }
-        input = &engine.addSystem<eng::InputSystem>();
-        engine.addSystem<eng::ui::UiSystem>(engine, *input);
-        engine.addSystem<eng::PhysicsWorld>();
-        engine.addSystem<eng::AudioSystem>(engine, eng::AudioSystem::Backend::Null, GameSounds::library());
-        engine.addSystem<eng::CameraRegistry>();
+        input = addGameSystems(engine).input;
         engine.addSystem<eng::DataFolder>(eng::DataFolder::sourceFolder());
         wall = std::make_shared<eng::FakeWallClock>();
         engine.setService<eng::WallClock>(wall);
