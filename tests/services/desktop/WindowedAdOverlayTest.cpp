@@ -21,6 +21,7 @@
 #include "tests/services/desktop/DesktopTestSupport.h"
 #include "tests/services/desktop/WindowedTestSupport.h"
 #include "tests/support/FakeClockConfig.h"
+#include "tests/support/WindowClick.h"
 #include "tests/support/WindowedSkip.h"
 
 // Under the sanitizers, leak checking is off for this program only: libdbus
@@ -142,16 +143,7 @@ TEST(WindowedAdOverlayTest, BannerAndInterstitialAreDrawnInTheWindowAndTheCloseB
 
     // A click in window coordinates (top-left origin) on the close button.
     const Vec2 at{close.x + close.w * 0.5f, close.y + close.h * 0.5f};
-    const float toWindow = static_cast<float>(window.windowWidth()) / static_cast<float>(window.drawableWidth());
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.windowID = SDL_GetWindowID(window.sdlWindow());
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<int>(at.x * toWindow);
-    e.button.y = static_cast<int>((static_cast<float>(window.drawableHeight()) - at.y) * toWindow);
-    window.handleEvent(e);
-    e.type = SDL_MOUSEBUTTONUP;
-    window.handleEvent(e);
+    testsupport::clickInWindow(window, at);
     frames(1);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(overlay.fullScreenShowing());
