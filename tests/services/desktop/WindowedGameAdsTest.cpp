@@ -24,14 +24,12 @@
 #include "tests/services/desktop/DesktopTestSupport.h"
 #include "tests/services/desktop/WindowedTestSupport.h"
 #include "tests/support/FakeClockConfig.h"
+#include "tests/support/Payer.h"
 
 namespace desktoptest {
 namespace {
 
-struct Payer : eng::Component {
-    int paid = 0;
-    void Pay() { ++paid; }
-};
+using testsupport::Payer;
 
 bool sky(const eng::Color& c) { return c.b > 0.8f && c.g > 0.55f && c.r < 0.5f; }
 
