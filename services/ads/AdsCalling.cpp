@@ -1,5 +1,7 @@
 #include "services/ads/AdsCalling.h"
 
+#include "services/ads/CallPlacementAd.h"
+
 namespace services {
 
 void AdsCalling::at(CallInvokeAt moment) {
@@ -14,30 +16,7 @@ void AdsCalling::onFirstFrame() {
 void AdsCalling::onDisable() { at(CallInvokeAt::OnDisabled); }
 void AdsCalling::onDestroy() { at(CallInvokeAt::OnDestory); }
 
-void AdsCalling::CallAd() {
-    if (!WillCallAfterSplash) {
-        WillCallAfterSplash = true;
-        return;
-    }
-    const ADCallingType& c = adCallingType;
-    switch (c.adType) {
-        case AdType::Banner:
-            if (c.bannerCall == BannerCall::ShowBanner)
-                AdManager::ShowBanner(c.bannerPosition);
-            else if (c.bannerCall == BannerCall::HideBanner)
-                AdManager::HideBanner();
-            break;
-        case AdType::MREC:
-            if (c.mRECCall == MRECCall::ShowMREC)
-                AdManager::ShowMREC(c.MRECAdPosition);
-            else if (c.mRECCall == MRECCall::HideMREC)
-                AdManager::HideMREC();
-            break;
-        case AdType::Instertitial: AdManager::ShowInterstitial(); break;
-        case AdType::Reward: AdManager::ShowRewarded(c.RewardEvent); break;
-        case AdType::AdapdiveBanner: AdManager::ShowBanner(c.adaptiveBannerPos); break;
-    }
-}
+void AdsCalling::CallAd() { callPlacementAd<AdsCalling>(adCallingType); }
 
 void AdsCalling::Show_InterstatialAD() { AdManager::ShowInterstitial(); }
 

@@ -1,5 +1,7 @@
 #include "services/ads/VantrellGennaricAdsCalling.h"
 
+#include "services/ads/CallPlacementAd.h"
+
 namespace services {
 
 void VantrellGennaricAdsCalling::at(CallInvokeAt moment) {
@@ -15,29 +17,6 @@ void VantrellGennaricAdsCalling::onFirstFrame() {
 void VantrellGennaricAdsCalling::onDisable() { at(CallInvokeAt::OnDisabled); }
 void VantrellGennaricAdsCalling::onDestroy() { at(CallInvokeAt::OnDestory); }
 
-void VantrellGennaricAdsCalling::CallAd() {
-    if (!WillCallAfterSplash) {
-        WillCallAfterSplash = true;
-        return;
-    }
-    const ADCallingType& c = adCallingType;
-    switch (c.adType) {
-        case AdType::Banner:
-            if (c.bannerCall == BannerCall::ShowBanner)
-                AdManager::ShowBanner(c.bannerPosition);
-            else if (c.bannerCall == BannerCall::HideBanner)
-                AdManager::HideBanner();
-            break;
-        case AdType::MREC:
-            if (c.mRECCall == MRECCall::ShowMREC)
-                AdManager::ShowMREC(c.MRECAdPosition);
-            else if (c.mRECCall == MRECCall::HideMREC)
-                AdManager::HideMREC();
-            break;
-        case AdType::Instertitial: AdManager::ShowInterstitial(); break;
-        case AdType::Reward: AdManager::ShowRewarded(c.RewardEvent); break;
-        case AdType::AdapdiveBanner: AdManager::ShowBanner(c.adaptiveBannerPos); break;
-    }
-}
+void VantrellGennaricAdsCalling::CallAd() { callPlacementAd<VantrellGennaricAdsCalling>(adCallingType); }
 
 }  // namespace services

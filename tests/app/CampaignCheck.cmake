@@ -4,16 +4,7 @@
 # with its stars kept, the coins stored equal to the coins reported, the
 # unlocked count, the consent, the tutorial and the daily reward.
 #   cmake -DEXE=... -DDATA_DIR=... -DLEVELS=N -P CampaignCheck.cmake -- extra args...
-set(args "")
-set(seen_separator FALSE)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(seen_separator)
-    list(APPEND args "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} STREQUAL "--")
-    set(seen_separator TRUE)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptArguments.cmake)
 
 file(REMOVE_RECURSE "${DATA_DIR}")
 execute_process(COMMAND "${EXE}" --data-dir "${DATA_DIR}" --headless --autoplay --autoplay-strategy campaign ${args}

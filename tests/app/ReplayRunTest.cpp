@@ -4,41 +4,22 @@
 // level's ghost and a run beside that ghost plays exactly as one without.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-    nlohmann::json summary;  // the last JSON line printed
-};
+using testsupport::ProgramRun;
 
-ProgramRun runSkyrace(const std::string& arguments) {
-    const std::string command = std::string("\"") + SKYRACE_EXE + "\" " + arguments + " 2>&1";
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(run.output);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line.front() == '{') run.summary = nlohmann::json::parse(line, nullptr, false);
-    return run;
-}
+ProgramRun runSkyrace(const std::string& arguments) { return testsupport::runProgram(SKYRACE_EXE, arguments); }
 
 std::string quoted(const fs::path& p) {
     // Appended, not "\"" + string: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.

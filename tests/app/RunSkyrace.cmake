@@ -2,16 +2,7 @@
 # how it ended: output that looks right from a run that then crashed or
 # failed is a failure.
 #   cmake -DEXE=... -DDATA_DIR=... -DSTATUS=N -DEXPECT=regex -P RunSkyrace.cmake -- args...
-set(args "")
-set(seen_separator FALSE)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(seen_separator)
-    list(APPEND args "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} STREQUAL "--")
-    set(seen_separator TRUE)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptArguments.cmake)
 
 list(JOIN args " " shown)
 

@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <array>
 #include <atomic>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -17,26 +15,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
+using testsupport::ProgramRun;
 
-RunResult runSkyrace(const std::string& arguments) {
-    const std::string command = std::string("\"") + SKYRACE_EXE + "\" " + arguments + " 2>&1";
-    RunResult run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+ProgramRun runSkyrace(const std::string& arguments) { return testsupport::runProgram(SKYRACE_EXE, arguments); }
 
 std::vector<std::string> linesStartingWith(const std::string& output, const std::string& lead) {
     std::vector<std::string> found;
@@ -91,7 +77,7 @@ TEST_P(ServicesRun, FromTheStartSceneTheServedPriorityPicksTheInterstitialNetwor
     const Priority p = GetParam();
     ServedConfig server("{\"AdsPriority_Interstitial\": " + std::to_string(p.value) + ", \"AppOpen\": false}");
     testsupport::TempDir dir;
-    const RunResult run = runSkyrace("--headless --autoplay --admob-fill 1 --max-fill 1 --data-dir \"" + dir.path().string() +
+    const ProgramRun run = runSkyrace("--headless --autoplay --admob-fill 1 --max-fill 1 --data-dir \"" + dir.path().string() +
                                "\" --remote-config " + server.url());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("\"result\":\"win\""), std::string::npos) << run.output;

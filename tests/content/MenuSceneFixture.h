@@ -13,31 +13,27 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "content/BuildList.h"
 #include "content/ContentLibrary.h"
 #include "content/menu/MenuSceneBuilder.h"
-#include "content/sounds/GameSounds.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/camera/CameraRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/data/DataFolder.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiElement.h"
-#include "engine/ui/UiSystem.h"
 #include "services/ads/AdsHandler.h"
 #include "services/ads/sdk/applovin/FakeMaxSdk.h"
 #include "services/ads/sdk/gma/FakeMobileAds.h"
 #include "services/analytics/sdk/MemoryRecorder.h"
-#include "services/analytics/sdk/gameanalytics/DesktopGameAnalytics.h"
+#include "tests/content/FixtureEngine.h"
+#include "tests/support/FakeClockConfig.h"
+#include "tests/support/FakeAdServices.h"
 #include "tests/support/TestAdSettings.h"
 
 namespace content::test {
@@ -49,49 +45,24 @@ public:
     static constexpr int kFinger = 1;
     static constexpr double kSettle = 0.35;
 
-    explicit MenuSceneFixture(bool windowed = false) : engine(makeConfig(windowed)) {
+    explicit MenuSceneFixture(bool windowed = false) : engine(testsupport::fakeClockConfig(windowed)) {
         eng::StaticLifetimes::resetAll();
         eng::Log::setConsoleEnabled(false);
         if (windowed) {
-            eng::WindowConfig wc;
-            wc.width = 1280;
-            wc.height = 720;
-            wc.vsync = false;
-            wc.resizable = false;
-            auto opened = eng::Window::open(engine, wc, &windowError);
-            if (!opened) return;
-            eng::Window& window = engine.addSystem<eng::Window>(std::move(*opened));
-            auto created = eng::Renderer::create(engine, window, &windowError);
-            if (!created) return;
-            renderer = &engine.addSystem<eng::Renderer>(std::move(*created));
+            renderer = openWindow(engine, &windowError);
+            if (!renderer) return;
         }
-        input = &engine.addSystem<eng::InputSystem>();
-        engine.addSystem<eng::ui::UiSystem>(engine, *input);
-        engine.addSystem<eng::PhysicsWorld>();
-        engine.addSystem<eng::AudioSystem>(engine, eng::AudioSystem::Backend::Null, GameSounds::library());
-        engine.addSystem<eng::CameraRegistry>();
+        input = addGameSystems(engine).input;
         engine.addSystem<eng::DataFolder>(eng::DataFolder::sourceFolder());
         wall = std::make_shared<eng::FakeWallClock>();
         engine.setService<eng::WallClock>(wall);
         platform = std::make_shared<eng::PlatformServices>();
         engine.setService<eng::PlatformServices>(platform);
-        auto ga = std::make_shared<gameanalytics::DesktopGameAnalytics>(recorder, [] { return 0.0; });
-        ga->Initialize();
-        engine.setService<gameanalytics::GameAnalytics>(ga);
-        admob = std::make_shared<gma::FakeMobileAds>(engine.dispatch());
-        max = std::make_shared<applovin::FakeMaxSdk>(engine.dispatch());
-        engine.setService<gma::MobileAds>(admob);
-        engine.setService<applovin::MaxSdk>(max);
+        std::tie(admob, max) = testsupport::setFakeAdServices(engine, recorder);
         engine.scenes().setBuildList(buildList(library()));
     }
     ~MenuSceneFixture() override { eng::StaticLifetimes::resetAll(); }
 
-    static eng::EngineConfig makeConfig(bool windowed) {
-        eng::EngineConfig config;
-        config.clock = std::make_unique<eng::FakeClock>();
-        config.headless = !windowed;
-        return config;
-    }
     static const std::shared_ptr<const ContentLibrary>& library() {
         static const std::shared_ptr<const ContentLibrary> shared = ContentLibrary::load(eng::DataFolder::sourceFolder());
         return shared;

@@ -4,12 +4,12 @@
 // something of its own over the sky. Skips without a display or OpenGL 3.3.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "meta/GameCurrency.h"
 #include "meta/LevelPrefs.h"
 #include "tests/content/MenuSceneFixture.h"
+#include "tests/content/WindowShot.h"
 #include "tests/support/WindowedSkip.h"
 
 namespace content::test {
@@ -19,12 +19,7 @@ struct MenuWindow : MenuSceneFixture {
     MenuWindow() : MenuSceneFixture(true) {}
 
     eng::Image shoot(const std::string& file) {
-        const std::string path = std::string(SKYRACE_CONTENT_TEST_OUTPUT_DIR) + "/" + file;
-        bool saved = false;
-        renderer->requestScreenshot(path, [&](bool ok) { saved = ok; });
-        step();
-        EXPECT_TRUE(saved && std::filesystem::exists(path)) << path;
-        return renderer->readPixels();
+        return shootNextFrame(*renderer, file, [this] { step(); });
     }
     // The share of pixels that differ from the other picture.
     static double differs(const eng::Image& a, const eng::Image& b) {

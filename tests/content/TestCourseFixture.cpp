@@ -8,15 +8,11 @@
 #include "content/game/TestCourseHud.h"
 #include "content/GameplaySceneBuilder.h"
 #include "engine/data/DataFolder.h"
-#include "content/sounds/GameSounds.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/camera/CameraRegistry.h"
 #include "engine/core/Lifetime.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiElement.h"
@@ -27,6 +23,8 @@
 #include "play/DreloThirdPersonController.h"
 #include "play/GameManager.h"
 #include "play/HUDHandle.h"
+#include "tests/content/FixtureEngine.h"
+#include "tests/support/FakeClockConfig.h"
 
 namespace content::test {
 
@@ -35,33 +33,16 @@ constexpr int kTapFinger = 1;
 constexpr int kStickFinger = 0;
 }  // namespace
 
-eng::EngineConfig TestCourseFixture::makeConfig(bool windowed) {
-    eng::EngineConfig config;
-    config.clock = std::make_unique<eng::FakeClock>();
-    config.headless = !windowed;
-    return config;
-}
-
-TestCourseFixture::TestCourseFixture(bool windowed, int level) : engine(makeConfig(windowed)) {
+TestCourseFixture::TestCourseFixture(bool windowed, int level) : engine(testsupport::fakeClockConfig(windowed)) {
     eng::StaticLifetimes::resetAll();
     if (windowed) {
-        eng::WindowConfig wc;
-        wc.width = 1280;
-        wc.height = 720;
-        wc.vsync = false;
-        wc.resizable = false;
-        auto opened = eng::Window::open(engine, wc, &windowError);
-        if (!opened) return;
-        eng::Window& window = engine.addSystem<eng::Window>(std::move(*opened));
-        auto created = eng::Renderer::create(engine, window, &windowError);
-        if (!created) return;
-        renderer = &engine.addSystem<eng::Renderer>(std::move(*created));
+        renderer = openWindow(engine, &windowError);
+        if (!renderer) return;
     }
-    input = &engine.addSystem<eng::InputSystem>();
-    ui = &engine.addSystem<eng::ui::UiSystem>(engine, *input);
-    physics = &engine.addSystem<eng::PhysicsWorld>();
-    engine.addSystem<eng::AudioSystem>(engine, eng::AudioSystem::Backend::Null, GameSounds::library());
-    engine.addSystem<eng::CameraRegistry>();
+    const GameSystems systems = addGameSystems(engine);
+    input = systems.input;
+    ui = systems.ui;
+    physics = systems.physics;
     play::GameManager::Level = level;
     engine.addSystem<eng::DataFolder>(eng::DataFolder::sourceFolder());
     engine.scenes().setBuildList(content::buildList(library()));

@@ -82,9 +82,6 @@ protected:
     eng::PhysicsWorld* physics = nullptr;
     eng::Renderer* renderer = nullptr;  // windowed only
     std::string windowError;
-
-private:
-    static eng::EngineConfig makeConfig(bool windowed);
 };
 
 }  // namespace content::test

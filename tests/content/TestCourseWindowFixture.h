@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "engine/render/Renderer.h"
 #include "tests/content/TestCourseFixture.h"
+#include "tests/content/WindowShot.h"
 
 namespace content::test {
 
@@ -19,12 +19,7 @@ struct TestCourseWindowFixture : TestCourseFixture {
 
     // Saves the next frame and returns its pixels.
     eng::Image shoot(const std::string& file) {
-        const std::string path = std::string(SKYRACE_CONTENT_TEST_OUTPUT_DIR) + "/" + file;
-        bool saved = false;
-        renderer->requestScreenshot(path, [&](bool ok) { saved = ok; });
-        step();
-        EXPECT_TRUE(saved && std::filesystem::exists(path)) << path;
-        return renderer->readPixels();
+        return shootNextFrame(*renderer, file, [this] { step(); });
     }
     static eng::Color pixel(const eng::Image& img, eng::Vec2 p) {
         const int x = std::clamp(static_cast<int>(p.x), 0, img.width - 1);

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -37,11 +38,10 @@
 #include "meta/Prefs.h"
 #include "services/ads/AdsHandler.h"
 #include "services/ads/AdsSettings.h"
+#include "tests/support/FakeAdServices.h"
+#include "tests/support/FakeClockConfig.h"
 #include "tests/support/TestAdSettings.h"
-#include "services/ads/sdk/applovin/FakeMaxSdk.h"
-#include "services/ads/sdk/gma/FakeMobileAds.h"
 #include "services/analytics/sdk/MemoryRecorder.h"
-#include "services/analytics/sdk/gameanalytics/DesktopGameAnalytics.h"
 
 namespace meta::test {
 
@@ -55,18 +55,12 @@ protected:
     static constexpr double kFrame = 0.02;
     static constexpr int kFirstScene = 10;
 
-    MenuFixture() : engine(makeConfig()) {
+    MenuFixture() : engine(testsupport::fakeClockConfig()) {
         eng::Log::setConsoleEnabled(false);
         eng::StaticLifetimes::resetAll();
         input = &engine.addSystem<eng::InputSystem>();
         engine.addSystem<eng::ui::UiSystem>(engine, *input);
-        auto ga = std::make_shared<gameanalytics::DesktopGameAnalytics>(recorder, [] { return 0.0; });
-        ga->Initialize();
-        engine.setService<gameanalytics::GameAnalytics>(ga);
-        admob = std::make_shared<gma::FakeMobileAds>(engine.dispatch());
-        max = std::make_shared<applovin::FakeMaxSdk>(engine.dispatch());
-        engine.setService<gma::MobileAds>(admob);
-        engine.setService<applovin::MaxSdk>(max);
+        std::tie(admob, max) = testsupport::setFakeAdServices(engine, recorder);
         std::vector<eng::SceneEntry> list{{"Boot", [](eng::Scene&) {}},
                                           {"2 - Main Menu", [this](eng::Scene& s) { buildMenu(s); }}};
         for (int i = 0; i < 12; ++i)
@@ -77,12 +71,6 @@ protected:
         step();
     }
     ~MenuFixture() override { eng::StaticLifetimes::resetAll(); }
-
-    static eng::EngineConfig makeConfig() {
-        eng::EngineConfig config;
-        config.clock = std::make_unique<eng::FakeClock>();
-        return config;
-    }
 
     // ---- stepping and hands ----
 

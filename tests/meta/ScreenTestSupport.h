@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -20,11 +21,10 @@
 #include "engine/ui/Button.h"
 #include "services/ads/AdsHandler.h"
 #include "services/ads/AdsSettings.h"
+#include "tests/support/FakeAdServices.h"
+#include "tests/support/FakeClockConfig.h"
 #include "tests/support/TestAdSettings.h"
-#include "services/ads/sdk/applovin/FakeMaxSdk.h"
-#include "services/ads/sdk/gma/FakeMobileAds.h"
 #include "services/analytics/sdk/MemoryRecorder.h"
-#include "services/analytics/sdk/gameanalytics/DesktopGameAnalytics.h"
 
 namespace meta::test {
 
@@ -34,7 +34,7 @@ class ScreenFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 0.02;
 
-    ScreenFixture() : engine(makeConfig()) {
+    ScreenFixture() : engine(testsupport::fakeClockConfig()) {
         eng::StaticLifetimes::resetAll();
         eng::Log::setConsoleEnabled(false);
         wall = std::make_shared<eng::FakeWallClock>();
@@ -42,22 +42,10 @@ protected:
         platform = std::make_shared<eng::PlatformServices>();
         engine.setService<eng::PlatformServices>(platform);
         audio = &engine.addSystem<eng::AudioSystem>(engine, eng::AudioSystem::Backend::Null);
-        auto ga = std::make_shared<gameanalytics::DesktopGameAnalytics>(recorder, [] { return 0.0; });
-        ga->Initialize();
-        engine.setService<gameanalytics::GameAnalytics>(ga);
-        admob = std::make_shared<gma::FakeMobileAds>(engine.dispatch());
-        max = std::make_shared<applovin::FakeMaxSdk>(engine.dispatch());
-        engine.setService<gma::MobileAds>(admob);
-        engine.setService<applovin::MaxSdk>(max);
+        std::tie(admob, max) = testsupport::setFakeAdServices(engine, recorder);
         scene = &engine.scenes().createActiveScene("2 - Main Menu");
     }
     ~ScreenFixture() override { eng::StaticLifetimes::resetAll(); }
-
-    static eng::EngineConfig makeConfig() {
-        eng::EngineConfig config;
-        config.clock = std::make_unique<eng::FakeClock>();
-        return config;
-    }
 
     void step() { engine.advance(kFrame); }
     void steps(int n) {

@@ -14,6 +14,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WindowInputLink.h"
 #include "tests/engine/ui/TestPanel.h"
+#include "tests/support/WindowClick.h"
 #include "tests/support/WindowedSkip.h"
 
 // Under the sanitizers, leak checking is off for this program only: libdbus
@@ -94,16 +95,7 @@ TEST(WindowedUiTest, TestPanelIsDrawnInTheWindowAndAClickReachesAButton) {
 
     // A click in window coordinates (top-left origin) on the play button.
     const Vec2 at = lowerMiddle(*panel.play);
-    const float toWindow = static_cast<float>(window.windowWidth()) / static_cast<float>(window.drawableWidth());
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.windowID = SDL_GetWindowID(window.sdlWindow());
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<int>(at.x * toWindow);
-    e.button.y = static_cast<int>((static_cast<float>(window.drawableHeight()) - at.y) * toWindow);
-    window.handleEvent(e);
-    e.type = SDL_MOUSEBUTTONUP;
-    window.handleEvent(e);
+    testsupport::clickInWindow(window, at);
     engine.advance(1.0 / 60.0);
     EXPECT_EQ(clicks, 1);
 }

@@ -19,6 +19,9 @@
 #include "services/ads/sdk/applovin/MaxSdk.h"
 #include "services/ads/sdk/gma/MobileAds.h"
 #include "tests/services/desktop/DesktopTestSupport.h"
+#include "tests/services/desktop/WindowedTestSupport.h"
+#include "tests/support/FakeClockConfig.h"
+#include "tests/support/WindowClick.h"
 #include "tests/support/WindowedSkip.h"
 
 // Under the sanitizers, leak checking is off for this program only: libdbus
@@ -69,34 +72,14 @@ bool white(const Color& c) { return std::min({c.r, c.g, c.b}) > 0.85f; }
 TEST(WindowedAdOverlayTest, BannerAndInterstitialAreDrawnInTheWindowAndTheCloseButtonClosesTheAd) {
     eng::Log::setConsoleEnabled(false);
     TempDir dir;
-    eng::EngineConfig config;
-    config.clock = std::make_unique<eng::FakeClock>();
-    config.headless = false;
-    eng::Engine engine(std::move(config));
-    std::string error;
-    eng::WindowConfig wc;
-    wc.width = 1280;
-    wc.height = 720;
-    wc.vsync = false;
-    wc.resizable = false;
-    auto opened = eng::Window::open(engine, wc, &error);
-    if (!opened) SKY_NO_DISPLAY("no window: " << error);
-    eng::Window& window = engine.addSystem<eng::Window>(std::move(*opened));
-    auto created = eng::Renderer::create(engine, window, &error);
-    if (!created) SKY_NO_DISPLAY("no renderer: " << error);
-    eng::Renderer& renderer = engine.addSystem<eng::Renderer>(std::move(*created));
-    auto& input = engine.addSystem<eng::InputSystem>();
-    engine.addSystem<eng::ui::UiSystem>(engine, input);
-    eng::ui::WindowInputLink link(window, input, engine.screen());
+    eng::Engine engine(testsupport::fakeClockConfig(true));
+    const GameWindow opened = openGameWindow(engine);
+    if (!opened.renderer) SKY_NO_DISPLAY(opened.error);
+    eng::Window& window = *opened.window;
+    eng::Renderer& renderer = *opened.renderer;
+    eng::ui::WindowInputLink link(window, *opened.input, engine.screen());
 
-    app::Options options = headlessOptions();
-    options.headless = false;
-    options.admobLatency = 0;
-    options.maxLatency = 0;
-    options.adDuration = 5;
-    app::OutsideServices::Settings settings = app::OutsideServices::settingsFrom(options, dir.path());
-    settings.platform.openLinksOnDesktop = false;  // nothing here opens links; keep it so
-    app::OutsideServices::install(engine, settings);
+    installWindowedServices(engine, dir.path());
     app::AdOverlay& overlay = *engine.system<app::AdOverlay>();
 
     // The game's picture: a sky-blue screen.
@@ -108,14 +91,10 @@ TEST(WindowedAdOverlayTest, BannerAndInterstitialAreDrawnInTheWindowAndTheCloseB
         for (int i = 0; i < n; ++i) engine.advance(kFrame);
     };
     auto screenshot = [&](const std::string& name) {
+        eng::Image image = desktoptest::screenshot(renderer, name, [&] { frames(1); });
         const std::string path = SKYRACE_ADS_TEST_OUTPUT_DIR "/" + name;
-        bool saved = false;
-        renderer.requestScreenshot(path, [&](bool ok) { saved = ok; });
-        frames(1);
-        EXPECT_TRUE(saved) << path;
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        renderer.drawFrame();
-        return renderer.readPixels();
+        return image;
     };
 
     // A banner at the bottom centre, over the game.
@@ -164,16 +143,7 @@ TEST(WindowedAdOverlayTest, BannerAndInterstitialAreDrawnInTheWindowAndTheCloseB
 
     // A click in window coordinates (top-left origin) on the close button.
     const Vec2 at{close.x + close.w * 0.5f, close.y + close.h * 0.5f};
-    const float toWindow = static_cast<float>(window.windowWidth()) / static_cast<float>(window.drawableWidth());
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.windowID = SDL_GetWindowID(window.sdlWindow());
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<int>(at.x * toWindow);
-    e.button.y = static_cast<int>((static_cast<float>(window.drawableHeight()) - at.y) * toWindow);
-    window.handleEvent(e);
-    e.type = SDL_MOUSEBUTTONUP;
-    window.handleEvent(e);
+    testsupport::clickInWindow(window, at);
     frames(1);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(overlay.fullScreenShowing());

@@ -22,14 +22,14 @@
 #include "services/ads/AdManager.h"
 #include "services/ads/AdsHandler.h"
 #include "tests/services/desktop/DesktopTestSupport.h"
+#include "tests/services/desktop/WindowedTestSupport.h"
+#include "tests/support/FakeClockConfig.h"
+#include "tests/support/Payer.h"
 
 namespace desktoptest {
 namespace {
 
-struct Payer : eng::Component {
-    int paid = 0;
-    void Pay() { ++paid; }
-};
+using testsupport::Payer;
 
 bool sky(const eng::Color& c) { return c.b > 0.8f && c.g > 0.55f && c.r < 0.5f; }
 
@@ -51,33 +51,12 @@ TEST(WindowedGameAdsTest, BannerInterstitialAndRewardedThroughTheFacadeAndOnlyAF
     eng::Log::setConsoleEnabled(false);
     eng::StaticLifetimes::resetAll();
     TempDir dir;
-    eng::EngineConfig config;
-    config.clock = std::make_unique<eng::FakeClock>();
-    config.headless = false;
-    eng::Engine engine(std::move(config));
-    std::string error;
-    eng::WindowConfig wc;
-    wc.width = 1280;
-    wc.height = 720;
-    wc.vsync = false;
-    wc.resizable = false;
-    auto opened = eng::Window::open(engine, wc, &error);
-    if (!opened) GTEST_SKIP() << "no window: " << error;
-    eng::Window& window = engine.addSystem<eng::Window>(std::move(*opened));
-    auto created = eng::Renderer::create(engine, window, &error);
-    if (!created) GTEST_SKIP() << "no renderer: " << error;
-    eng::Renderer& renderer = engine.addSystem<eng::Renderer>(std::move(*created));
-    auto& input = engine.addSystem<eng::InputSystem>();
-    engine.addSystem<eng::ui::UiSystem>(engine, input);
+    eng::Engine engine(testsupport::fakeClockConfig(true));
+    const GameWindow opened = openGameWindow(engine);
+    if (!opened.renderer) GTEST_SKIP() << opened.error;
+    eng::Renderer& renderer = *opened.renderer;
 
-    app::Options options = headlessOptions();
-    options.headless = false;
-    options.admobLatency = 0;
-    options.maxLatency = 0;
-    options.adDuration = 5;
-    app::OutsideServices::Settings settings = app::OutsideServices::settingsFrom(options, dir.path());
-    settings.platform.openLinksOnDesktop = false;
-    app::OutsideServices& services = app::OutsideServices::install(engine, settings);
+    app::OutsideServices& services = installWindowedServices(engine, dir.path());
     app::AdOverlay& overlay = *engine.system<app::AdOverlay>();
 
     eng::Scene& scene = engine.scenes().createActiveScene("Game");
@@ -105,15 +84,7 @@ TEST(WindowedGameAdsTest, BannerInterstitialAndRewardedThroughTheFacadeAndOnlyAF
             if (label.text.find("banner") != std::string::npos) return true;
         return false;
     };
-    auto screenshot = [&](const std::string& name) {
-        const std::string path = SKYRACE_ADS_TEST_OUTPUT_DIR "/" + name;
-        bool saved = false;
-        renderer.requestScreenshot(path, [&](bool ok) { saved = ok; });
-        frames(1);
-        EXPECT_TRUE(saved) << path;
-        renderer.drawFrame();
-        return renderer.readPixels();
-    };
+    auto screenshot = [&](const std::string& name) { return desktoptest::screenshot(renderer, name, [&] { frames(1); }); };
 
     frames(60 * 4);  // the handler starts both networks 2 s after its first frame; loads fill at once
     ASSERT_TRUE(services::AdsHandler::Singleton.get());

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "services/ads/AdManager.h"
+#include "tests/support/Payer.h"
 
 namespace servicestest {
 namespace {
@@ -13,10 +14,7 @@ namespace {
 using services::AdManager;
 using services::AdsHandler;
 
-struct Payer : eng::Component {
-    int paid = 0;
-    void Pay() { ++paid; }
-};
+using testsupport::Payer;
 
 int countOf(const std::vector<std::string>& calls, const std::string& call) {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));

@@ -10,6 +10,7 @@
 #include "services/ads/CheckInternetConnection.h"
 #include "services/ads/RuntimeCounterAD.h"
 #include "services/ads/VantrellGennaricAdsCalling.h"
+#include "tests/support/Payer.h"
 
 namespace servicestest {
 namespace {
@@ -18,10 +19,7 @@ using services::AdsCalling;
 using services::AdsHandler;
 using services::VantrellGennaricAdsCalling;
 
-struct Payer : eng::Component {
-    int paid = 0;
-    void Pay() { ++paid; }
-};
+using testsupport::Payer;
 
 class PlacementTest : public ServicesFixture {
 protected:

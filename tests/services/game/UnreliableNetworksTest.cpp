@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "services/ads/AdManager.h"
+#include "tests/support/Payer.h"
 
 namespace servicestest {
 namespace {
@@ -18,10 +19,7 @@ namespace {
 using services::AdManager;
 using services::AdsHandler;
 
-struct Payer : eng::Component {
-    int paid = 0;
-    void Pay() { ++paid; }
-};
+using testsupport::Payer;
 
 // A player hammering both ad buttons: every frame, `taps` rewarded and
 // interstitial requests from game code (inside the frame, as buttons run).

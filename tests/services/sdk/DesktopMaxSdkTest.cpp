@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "services/ads/sdk/UnitLabel.h"
 #include "services/ads/sdk/applovin/DesktopMaxSdk.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -65,17 +66,7 @@ private:
     std::vector<std::string> events_;
 };
 
-adsdk::DesktopAdConfig baseConfig() {
-    adsdk::DesktopAdConfig config;
-    config.loadLatencySeconds = 1.0;
-    config.fillRate = 1.0;
-    config.initSeconds = 0.5;
-    config.interstitialSeconds = 5.0;
-    config.skipAfterSeconds = 2.0;
-    config.rewardedSeconds = 10.0;
-    config.bannerRefreshSeconds = 30.0;
-    return config;
-}
+adsdk::DesktopAdConfig baseConfig() { return sdktest::pinnedAdConfig(); }
 
 using Strings = std::vector<std::string>;
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "services/ads/sdk/UnitLabel.h"
 #include "services/ads/sdk/gma/DesktopMobileAds.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,8 @@ using adsdk::AdFormat;
 constexpr const char* kUnit = "ca-app-pub-1234567890123456/1234567890";
 
 adsdk::DesktopAdConfig baseConfig() {
-    adsdk::DesktopAdConfig config;
-    config.loadLatencySeconds = 1.0;
-    config.fillRate = 1.0;
+    adsdk::DesktopAdConfig config = sdktest::pinnedAdConfig();
     config.seed = 7;
-    config.initSeconds = 0.5;
-    config.interstitialSeconds = 5.0;
-    config.skipAfterSeconds = 2.0;
-    config.rewardedSeconds = 10.0;
     return config;
 }
 
