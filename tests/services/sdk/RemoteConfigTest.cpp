@@ -241,6 +241,22 @@ TEST_F(RemoteConfigTest, TheInternetProbeAsksTheConfiguredHost) {
     EXPECT_FALSE(service("")->CheckForInternetConnection());
 }
 
+TEST_F(RemoteConfigTest, AwaitingTheFetchesPutsTheirResultsInTheNextDrain) {
+    auto rc = service(server.url("/config"));
+    std::optional<remoteconfig::ConfigResponse> response;
+    rc->FetchCompleted.subscribe([&](const remoteconfig::ConfigResponse& r) { response = r; });
+    for (int round = 0; round < 3; ++round) {  // and again once the first workers are gone
+        response.reset();
+        rc->FetchConfigs({}, {});
+        rc->awaitFetches();
+        queue.drain();
+        ASSERT_TRUE(response) << "round " << round;
+        EXPECT_EQ(response->status, ConfigRequestStatus::Success);
+    }
+    EXPECT_EQ(rc->appConfig().GetInt("AdsPriority_Banner", 1), 3);
+    rc->awaitFetches();  // nothing under way: returns at once
+}
+
 TEST_F(RemoteConfigTest, DestroyingTheServiceCutsOffAFetchAndDropsItsResult) {
     auto rc = service(server.url("/slow"), 30.0);
     int completions = 0;
