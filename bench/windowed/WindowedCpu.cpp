@@ -15,6 +15,13 @@
 // saved at each game time T given by --at=T1,T2,... (seconds from the start),
 // so the screens a run passes through can be looked at frame-exactly;
 // --nitro-at=T holds the nitro button from game time T on.
+//
+// With --untimed it flies the N frames with no GL timing at all and prints
+// only the main thread's time: run under
+//   valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes
+// it counts the instructions of those frames alone (instrumentation is
+// switched on for them only), a figure that does not drift on a shared
+// machine.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +30,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <valgrind/callgrind.h>
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
@@ -115,6 +124,17 @@ int framesFrom(int argc, char** argv) {
     return frames > 0 ? frames : 1800;
 }
 
+double flyUntimed(eng::Engine& engine, app::AutoplayBot& bot, int frames) {
+    const double start = eng::GlCallTimer::threadSeconds();
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int i = 0; i < frames; ++i) {
+        bot.beforeFrame();
+        engine.advance(kFrameSeconds);
+    }
+    CALLGRIND_STOP_INSTRUMENTATION;
+    return eng::GlCallTimer::threadSeconds() - start;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,6 +194,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 120; ++i) {  // into steady flight
         bot.beforeFrame();
         engine.advance(kFrameSeconds);
+    }
+
+    if (std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "--untimed") == 0; })) {
+        const double seconds = flyUntimed(engine, bot, measured);
+        std::printf("frames %d untimed: main thread %.3f ms a frame\n", measured, seconds * 1000.0 / measured);
+        std::error_code ec;
+        std::filesystem::remove_all(dataTemplate, ec);
+        return 0;
     }
 
     // The timer reads the thread's clock (a system call) twice a call, which
