@@ -21,7 +21,7 @@
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderTargets.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/SceneWalk.h"
+#include "engine/render/SceneDrawables.h"
 #include "engine/render/Sky.h"
 #include "engine/render/Window.h"
 
@@ -165,6 +165,7 @@ struct Renderer::Impl {
     MeshCache meshes;
     TextureCache textures;
     RenderTargets targets;
+    SceneDrawables drawables;
     std::vector<Overlay> overlays;
     std::uint64_t overlaySequence = 0;
     std::vector<Screenshot> screenshots;
@@ -298,6 +299,7 @@ void Renderer::Impl::draw() {
     gl.Disable(GL_SCISSOR_TEST);
     gl.DepthMask(GL_TRUE);
 
+    drawables.refresh(*engine);
     drawViews();
     gl.Viewport(0, 0, width, height);
     Camera* camera = Camera::main(*engine);
@@ -343,14 +345,11 @@ void Renderer::Impl::drawViews() {
 }
 
 void Renderer::Impl::drawScene(Camera& camera, int width, int height, const RenderTexture* target) {
-    const EnvironmentSettings& env = [this]() -> const EnvironmentSettings& {
-        RenderEnvironment* e = RenderEnvironment::find(*engine);
-        return e ? e->settings() : defaults;
-    }();
-    DirectionalLight* light = DirectionalLight::main(*engine);
+    const EnvironmentSettings& env = drawables.environment() ? drawables.environment()->settings() : defaults;
+    const DirectionalLight* light = drawables.light();
     const Vec3 toLight = light ? -normalized(light->direction()) : normalized(Vec3(-0.35f, 0.8f, -0.45f));
     const Vec3 lightColor = light ? rgb(light->color()) * light->intensity() : Vec3(1.0f);
-    Sky* sky = Sky::find(*engine);
+    Sky* sky = drawables.sky();
     if (target && !target->drawSky) sky = nullptr;
 
     const Color clear = sky ? env.fog.color : target ? target->background : camera.background();
@@ -373,8 +372,9 @@ void Renderer::Impl::drawScene(Camera& camera, int width, int height, const Rend
     transparent.clear();
     lines.clear();
     particles.clear();
-    forEachLive<Renderable>(*engine, [&](Renderable& r) {
-        if (!r.material()) return true;
+    for (Renderable* live : drawables.renderables()) {
+        Renderable& r = *live;
+        if (!r.material()) continue;
         switch (r.renderKind()) {
             case Renderable::Kind::Mesh: {
                 auto& mr = static_cast<MeshRenderer&>(r);
@@ -400,8 +400,7 @@ void Renderer::Impl::drawScene(Camera& camera, int width, int height, const Rend
                 if (static_cast<ParticleSystem&>(r).aliveCount() > 0) particles.push_back(&static_cast<ParticleSystem&>(r));
                 break;
         }
-        return true;
-    });
+    }
 
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LESS);
