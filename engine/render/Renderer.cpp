@@ -166,6 +166,10 @@ struct Renderer::Impl {
     TextureCache textures;
     RenderTargets targets;
     SceneDrawables drawables;
+    // Per renderable of `drawables` (as of its walk `hintsWalk`): where its
+    // mesh's GPU copy was found last frame.
+    std::vector<MeshCache::Hint> meshHints;
+    std::uint64_t hintsWalk = 0;
     std::vector<Overlay> overlays;
     std::uint64_t overlaySequence = 0;
     std::vector<Screenshot> screenshots;
@@ -300,6 +304,10 @@ void Renderer::Impl::draw() {
     gl.DepthMask(GL_TRUE);
 
     drawables.refresh(*engine);
+    if (hintsWalk != drawables.walks()) {
+        hintsWalk = drawables.walks();
+        meshHints.assign(drawables.renderables().size(), {});
+    }
     drawViews();
     gl.Viewport(0, 0, width, height);
     Camera* camera = Camera::main(*engine);
@@ -372,14 +380,15 @@ void Renderer::Impl::drawScene(Camera& camera, int width, int height, const Rend
     transparent.clear();
     lines.clear();
     particles.clear();
-    for (Renderable* live : drawables.renderables()) {
-        Renderable& r = *live;
+    const std::vector<Renderable*>& renderables = drawables.renderables();
+    for (std::size_t i = 0; i < renderables.size(); ++i) {
+        Renderable& r = *renderables[i];
         if (!r.material()) continue;
         switch (r.renderKind()) {
             case Renderable::Kind::Mesh: {
                 auto& mr = static_cast<MeshRenderer&>(r);
                 if (!mr.mesh()) break;
-                const GpuMesh& gpu = meshes.get(mr.mesh(), frame);
+                const GpuMesh& gpu = meshes.get(mr.mesh(), frame, meshHints[i]);
                 if (gpu.indexCount == 0) break;
                 const Mat4 model = mr.placement().localToWorld();
                 const Vec3 center = Vec3(model * Vec4(gpu.center, 1.0f));
@@ -595,6 +604,10 @@ void Renderer::Impl::drawOverlays(int width, int height) {
     geometry.clear();
     const GLuint whiteId = textures.get(white, false, frame);
     std::optional<Batch> current;
+    // Runs of quads share an image (a glyph page, a shape mask): its texture
+    // is looked up once per run. Images do not change while a frame draws.
+    const Image* lastImage = nullptr;
+    GLuint lastImageTex = 0;
     for (const Overlay& o : ordered)
         for (const DrawQuad& q : o.list->quads()) {
             GLuint tex = 0;
@@ -604,7 +617,11 @@ void Renderer::Impl::drawOverlays(int width, int height) {
                 if (!tex) continue;  // no camera, no size, or no framebuffers: nothing to show
                 smooth = true;
             } else {
-                tex = q.image ? textures.get(*q.image, false, frame) : 0;
+                if (q.image && q.image != lastImage) {
+                    lastImage = q.image;
+                    lastImageTex = textures.get(*q.image, false, frame);
+                }
+                tex = q.image ? lastImageTex : 0;
                 smooth = q.image && tex ? q.image->smooth : false;
                 if (!tex) tex = whiteId;
             }
