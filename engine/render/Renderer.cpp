@@ -167,8 +167,16 @@ struct Renderer::Impl {
     RenderTargets targets;
     SceneDrawables drawables;
     // Per renderable of `drawables` (as of its walk `hintsWalk`): where its
-    // mesh's GPU copy was found last frame.
-    std::vector<MeshCache::Hint> meshHints;
+    // mesh's GPU copy was found last frame, and its world matrix with the
+    // placements' versions it was made from.
+    struct Remembered {
+        MeshCache::Hint mesh;
+        std::uint64_t poseKey = 0;
+        bool posed = false;
+        Mat4 model{1.0f};
+        float scale = 1.0f;  // the largest axis scale of `model`
+    };
+    std::vector<Remembered> remembered;
     std::uint64_t hintsWalk = 0;
     std::vector<Overlay> overlays;
     std::uint64_t overlaySequence = 0;
@@ -306,7 +314,7 @@ void Renderer::Impl::draw() {
     drawables.refresh(*engine);
     if (hintsWalk != drawables.walks()) {
         hintsWalk = drawables.walks();
-        meshHints.assign(drawables.renderables().size(), {});
+        remembered.assign(drawables.renderables().size(), {});
     }
     drawViews();
     gl.Viewport(0, 0, width, height);
@@ -388,12 +396,24 @@ void Renderer::Impl::drawScene(Camera& camera, int width, int height, const Rend
             case Renderable::Kind::Mesh: {
                 auto& mr = static_cast<MeshRenderer&>(r);
                 if (!mr.mesh()) break;
-                const GpuMesh& gpu = meshes.get(mr.mesh(), frame, meshHints[i]);
+                Remembered& m = remembered[i];
+                const GpuMesh& gpu = meshes.get(mr.mesh(), frame, m.mesh);
                 if (gpu.indexCount == 0) break;
-                const Mat4 model = mr.placement().localToWorld();
+                // Most things stand still: the world matrix is made again only
+                // when a placement up the chain changed (versions only grow, so
+                // their sum moves; the chain itself is fixed until the next walk).
+                std::uint64_t poseKey = 0;
+                for (const Placement* p = &mr.placement(); p; p = p->parent()) poseKey += p->version();
+                if (!m.posed || m.poseKey != poseKey) {
+                    m.posed = true;
+                    m.poseKey = poseKey;
+                    m.model = mr.placement().localToWorld();
+                    m.scale = std::max({glm::length(Vec3(m.model[0])), glm::length(Vec3(m.model[1])),
+                                        glm::length(Vec3(m.model[2]))});
+                }
+                const Mat4& model = m.model;
+                const float scale = m.scale;
                 const Vec3 center = Vec3(model * Vec4(gpu.center, 1.0f));
-                const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
-                                              glm::length(Vec3(model[2]))});
                 if (!frustum.intersects(center, gpu.radius * scale)) {
                     ++stats.meshesCulled;
                     break;

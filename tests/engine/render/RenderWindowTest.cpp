@@ -217,8 +217,9 @@ TEST_F(RenderWindowTest, WhatComesToLifeOrLeavesAfterTheFirstFrameShowsInTheNext
     SceneObject& eye = scene->createObject("Camera");
     eye.setTag(std::string(Camera::kMainCameraTag));
     eye.addComponent<Camera>().setBackground({0, 0, 0, 1});
-    SceneObject& box = scene->createObject("Box");
-    box.placement().setPosition({0, 0, 10});
+    SceneObject& holder = scene->createObject("Holder");
+    SceneObject& box = holder.createChild("Box");
+    box.placement().setLocalPosition({0, 0, 10});
     box.addComponent<MeshRenderer>(std::make_shared<Mesh>(MeshFactory::box({4, 4, 4})), Material::make({1, 1, 1, 1}));
     box.setActive(false);
     auto shot = [&] {
@@ -244,6 +245,14 @@ TEST_F(RenderWindowTest, WhatComesToLifeOrLeavesAfterTheFirstFrameShowsInTheNext
     const Rgb underRedSun = pixel(img, cx, cy);
     EXPECT_GT(underRedSun.r, underRedSun.g + 0.2f) << underRedSun.r << " " << underRedSun.g;
     EXPECT_LT(underRedSun.g, underDefaultSun.g - 0.1f);
+
+    // Moving the parent moves the box, though the box's own pose is unchanged.
+    holder.placement().setPosition({0, 30, 0});
+    img = shot();
+    EXPECT_LT(pixel(img, cx, cy).r, 0.05f);
+    holder.placement().setPosition({0, 0, 0});
+    img = shot();
+    EXPECT_GT(pixel(img, cx, cy).r, 0.2f);
 
     scene->createObject("Sky").addComponent<Sky>();  // the black background gives way to the sky
     img = shot();
