@@ -21,7 +21,9 @@
 //   valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes
 // it counts the instructions of those frames alone (instrumentation is
 // switched on for them only), a figure that does not drift on a shared
-// machine.
+// machine. --window=WxH resizes the window first (e.g. 320x180: the same
+// scene, UI and draw calls with a sixteenth of the pixels for the software
+// rasteriser, so that the run under valgrind takes minutes, not hours).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -170,6 +172,19 @@ int main(int argc, char** argv) {
     if (!app::WindowedRunner::attach(engine, error)) {
         std::fprintf(stderr, "windowed_cpu: no window: %s\n", error.c_str());
         return 1;
+    }
+    if (const std::string size = argument(argc, argv, "--window="); !size.empty()) {
+        int w = 0, h = 0;
+        if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+            std::fprintf(stderr, "windowed_cpu: --window wants WIDTHxHEIGHT, not '%s'\n", size.c_str());
+            return 1;
+        }
+        eng::Window& window = *engine.system<eng::Window>();
+        SDL_SetWindowSize(window.sdlWindow(), w, h);
+        for (int i = 0; i < 200 && window.drawableWidth() != w; ++i) {
+            SDL_Delay(5);
+            window.pollEvents();
+        }
     }
     app::addCoreSystems(engine);
     app::OutsideServices::install(engine, app::OutsideServices::settingsFrom(options, dataTemplate));
