@@ -15,6 +15,15 @@
 // saved at each game time T given by --at=T1,T2,... (seconds from the start),
 // so the screens a run passes through can be looked at frame-exactly;
 // --nitro-at=T holds the nitro button from game time T on.
+//
+// With --untimed it flies the N frames with no GL timing at all and prints
+// only the main thread's time: run under
+//   valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes
+// it counts the instructions of those frames alone (instrumentation is
+// switched on for them only), a figure that does not drift on a shared
+// machine. --window=WxH resizes the window first (e.g. 320x180: the same
+// scene, UI and draw calls with a sixteenth of the pixels for the software
+// rasteriser, so that the run under valgrind takes minutes, not hours).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +32,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <valgrind/callgrind.h>
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
@@ -115,6 +126,17 @@ int framesFrom(int argc, char** argv) {
     return frames > 0 ? frames : 1800;
 }
 
+double flyUntimed(eng::Engine& engine, app::AutoplayBot& bot, int frames) {
+    const double start = eng::GlCallTimer::threadSeconds();
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int i = 0; i < frames; ++i) {
+        bot.beforeFrame();
+        engine.advance(kFrameSeconds);
+    }
+    CALLGRIND_STOP_INSTRUMENTATION;
+    return eng::GlCallTimer::threadSeconds() - start;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +173,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "windowed_cpu: no window: %s\n", error.c_str());
         return 1;
     }
+    if (const std::string size = argument(argc, argv, "--window="); !size.empty()) {
+        int w = 0, h = 0;
+        if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+            std::fprintf(stderr, "windowed_cpu: --window wants WIDTHxHEIGHT, not '%s'\n", size.c_str());
+            return 1;
+        }
+        eng::Window& window = *engine.system<eng::Window>();
+        SDL_SetWindowSize(window.sdlWindow(), w, h);
+        for (int i = 0; i < 200 && window.drawableWidth() != w; ++i) {
+            SDL_Delay(5);
+            window.pollEvents();
+        }
+    }
     app::addCoreSystems(engine);
     app::OutsideServices::install(engine, app::OutsideServices::settingsFrom(options, dataTemplate));
     engine.scenes().loadScene("Test Course");
@@ -174,6 +209,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 120; ++i) {  // into steady flight
         bot.beforeFrame();
         engine.advance(kFrameSeconds);
+    }
+
+    if (std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "--untimed") == 0; })) {
+        const double seconds = flyUntimed(engine, bot, measured);
+        std::printf("frames %d untimed: main thread %.3f ms a frame\n", measured, seconds * 1000.0 / measured);
+        std::error_code ec;
+        std::filesystem::remove_all(dataTemplate, ec);
+        return 0;
     }
 
     // The timer reads the thread's clock (a system call) twice a call, which

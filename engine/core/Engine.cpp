@@ -127,11 +127,13 @@ std::size_t Engine::liveComponentCount() const {
 }
 
 void Engine::registerLive(Component& c) {
+    ++liveGeneration_;
     c.slot_ = live_.size();
     live_.push_back(&c);
 }
 
 void Engine::unregisterLive(Component& c) {
+    ++liveGeneration_;
     if (c.slot_ < live_.size() && live_[c.slot_] == &c) {
         live_[c.slot_] = nullptr;
         liveHoles_ = true;

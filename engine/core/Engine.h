@@ -126,7 +126,12 @@ public:
 
     std::size_t liveComponentCount() const;
 
+    // Moves whenever a component comes to life or leaves it, or an object
+    // moves in the tree: caches of what is live, in tree order, compare it.
+    std::uint64_t liveGeneration() const { return liveGeneration_; }
+
     // ---- used by scene objects and components ----
+    void noteTreeMove() { ++liveGeneration_; }
     void registerLive(Component& c);
     void unregisterLive(Component& c);
     void queueFirstFrame(Component& c);
@@ -173,6 +178,7 @@ private:
 
     std::vector<Component*> live_;  // holes (nullptr) swept after each step
     bool liveHoles_ = false;
+    std::uint64_t liveGeneration_ = 0;
     std::vector<Handle<Component>> firstFrameQueue_;
     std::vector<Handle<Component>> firstFrameBatch_;
     std::vector<Handle<SceneObject>> destroyObjects_;

@@ -78,6 +78,7 @@ std::unique_ptr<SceneObject> SceneObject::detach() {
 }
 
 void SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
+    engine_->noteTreeMove();
     child->parent_ = this;
     child->setSceneRecursive(*scene_);
     children_.push_back(std::move(child));

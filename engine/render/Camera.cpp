@@ -3,13 +3,34 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
 namespace eng {
 
+namespace {
+
+// The first object of the subtree, depth first, that is active and not being
+// destroyed (nor below one that is), carries the tag and whose first camera
+// is live. The renderer asks every frame: one walk that stops there, with
+// no list of every tagged object.
+Camera* firstTaggedCamera(const SceneObject& o, std::string_view tag) {
+    if (!o.activeSelf() || o.destroyRequested()) return nullptr;
+    if (o.compareTag(tag))
+        if (Camera* c = o.getComponent<Camera>(); c && c->isLive()) return c;
+    for (const auto& child : o.children())
+        if (Camera* c = firstTaggedCamera(*child, tag)) return c;
+    return nullptr;
+}
+
+}  // namespace
+
 Camera* Camera::main(Engine& engine) {
-    for (SceneObject* o : engine.scenes().findAllWithTag(kMainCameraTag))
-        if (Camera* c = o->getComponent<Camera>(); c && c->isLive()) return c;
+    for (Scene* scene : {engine.scenes().activeScene(), &engine.scenes().persistentScene()}) {
+        if (!scene) continue;
+        for (const auto& root : scene->roots())
+            if (Camera* c = firstTaggedCamera(*root, kMainCameraTag)) return c;
+    }
     return nullptr;
 }
 

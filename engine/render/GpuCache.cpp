@@ -23,7 +23,17 @@ void attribute(const GlApi& gl, GLuint location, GLint size, std::size_t offset,
 }  // namespace
 
 const GpuMesh& MeshCache::get(const std::shared_ptr<Mesh>& mesh, std::uint64_t frame) {
+    return refresh(entries_[mesh.get()], mesh, frame);
+}
+
+const GpuMesh& MeshCache::get(const std::shared_ptr<Mesh>& mesh, std::uint64_t frame, Hint& hint) {
+    if (hint.entry && hint.mesh == mesh.get() && hint.sweeps == sweeps_) return refresh(*hint.entry, mesh, frame);
     Entry& e = entries_[mesh.get()];
+    hint = {mesh.get(), &e, sweeps_};
+    return refresh(e, mesh, frame);
+}
+
+const GpuMesh& MeshCache::refresh(Entry& e, const std::shared_ptr<Mesh>& mesh, std::uint64_t frame) {
     // Same control block as the live `mesh` means the same, still living mesh
     // (no atomic lock/unlock on every draw).
     const bool sameOwner = !e.owner.owner_before(mesh) && !mesh.owner_before(e.owner);
@@ -82,6 +92,7 @@ void MeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
 }
 
 void MeshCache::sweep() {
+    ++sweeps_;
     std::erase_if(entries_, [](const auto& kv) { return kv.second.owner.expired(); });
 }
 

@@ -29,10 +29,21 @@ struct GpuMesh {
 };
 
 class MeshCache {
+    struct Entry;
+
 public:
+    // Where a caller that draws the same mesh frame after frame found its
+    // entry last time; get() with it skips the look-up until a sweep.
+    struct Hint {
+        const Mesh* mesh = nullptr;
+        Entry* entry = nullptr;
+        std::uint64_t sweeps = 0;
+    };
+
     explicit MeshCache(const GlApi& gl) : gl_(&gl) {}
     // The GPU copy of a mesh, uploaded when new or changed.
     const GpuMesh& get(const std::shared_ptr<Mesh>& mesh, std::uint64_t frame);
+    const GpuMesh& get(const std::shared_ptr<Mesh>& mesh, std::uint64_t frame, Hint& hint);
     // Drops copies of meshes that no longer exist.
     void sweep();
     std::size_t size() const { return entries_.size(); }
@@ -44,10 +55,12 @@ private:
         std::uint64_t lastUsed = 0;
         GpuMesh gpu;
     };
+    const GpuMesh& refresh(Entry& e, const std::shared_ptr<Mesh>& mesh, std::uint64_t frame);
     void upload(const Mesh& mesh, GpuMesh& gpu);
 
     const GlApi* gl_;
-    std::unordered_map<const Mesh*, Entry> entries_;
+    std::unordered_map<const Mesh*, Entry> entries_;  // nodes stay put until erased
+    std::uint64_t sweeps_ = 0;
 };
 
 class TextureCache {

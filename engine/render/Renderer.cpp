@@ -21,7 +21,7 @@
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderTargets.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/SceneWalk.h"
+#include "engine/render/SceneDrawables.h"
 #include "engine/render/Sky.h"
 #include "engine/render/Window.h"
 
@@ -165,6 +165,19 @@ struct Renderer::Impl {
     MeshCache meshes;
     TextureCache textures;
     RenderTargets targets;
+    SceneDrawables drawables;
+    // Per renderable of `drawables` (as of its walk `hintsWalk`): where its
+    // mesh's GPU copy was found last frame, and its world matrix with the
+    // placements' versions it was made from.
+    struct Remembered {
+        MeshCache::Hint mesh;
+        std::uint64_t poseKey = 0;
+        bool posed = false;
+        Mat4 model{1.0f};
+        float scale = 1.0f;  // the largest axis scale of `model`
+    };
+    std::vector<Remembered> remembered;
+    std::uint64_t hintsWalk = 0;
     std::vector<Overlay> overlays;
     std::uint64_t overlaySequence = 0;
     std::vector<Screenshot> screenshots;
@@ -298,6 +311,11 @@ void Renderer::Impl::draw() {
     gl.Disable(GL_SCISSOR_TEST);
     gl.DepthMask(GL_TRUE);
 
+    drawables.refresh(*engine);
+    if (hintsWalk != drawables.walks()) {
+        hintsWalk = drawables.walks();
+        remembered.assign(drawables.renderables().size(), {});
+    }
     drawViews();
     gl.Viewport(0, 0, width, height);
     Camera* camera = Camera::main(*engine);
@@ -343,14 +361,11 @@ void Renderer::Impl::drawViews() {
 }
 
 void Renderer::Impl::drawScene(Camera& camera, int width, int height, const RenderTexture* target) {
-    const EnvironmentSettings& env = [this]() -> const EnvironmentSettings& {
-        RenderEnvironment* e = RenderEnvironment::find(*engine);
-        return e ? e->settings() : defaults;
-    }();
-    DirectionalLight* light = DirectionalLight::main(*engine);
+    const EnvironmentSettings& env = drawables.environment() ? drawables.environment()->settings() : defaults;
+    const DirectionalLight* light = drawables.light();
     const Vec3 toLight = light ? -normalized(light->direction()) : normalized(Vec3(-0.35f, 0.8f, -0.45f));
     const Vec3 lightColor = light ? rgb(light->color()) * light->intensity() : Vec3(1.0f);
-    Sky* sky = Sky::find(*engine);
+    Sky* sky = drawables.sky();
     if (target && !target->drawSky) sky = nullptr;
 
     const Color clear = sky ? env.fog.color : target ? target->background : camera.background();
@@ -373,18 +388,32 @@ void Renderer::Impl::drawScene(Camera& camera, int width, int height, const Rend
     transparent.clear();
     lines.clear();
     particles.clear();
-    forEachLive<Renderable>(*engine, [&](Renderable& r) {
-        if (!r.material()) return true;
+    const std::vector<Renderable*>& renderables = drawables.renderables();
+    for (std::size_t i = 0; i < renderables.size(); ++i) {
+        Renderable& r = *renderables[i];
+        if (!r.material()) continue;
         switch (r.renderKind()) {
             case Renderable::Kind::Mesh: {
                 auto& mr = static_cast<MeshRenderer&>(r);
                 if (!mr.mesh()) break;
-                const GpuMesh& gpu = meshes.get(mr.mesh(), frame);
+                Remembered& m = remembered[i];
+                const GpuMesh& gpu = meshes.get(mr.mesh(), frame, m.mesh);
                 if (gpu.indexCount == 0) break;
-                const Mat4 model = mr.placement().localToWorld();
+                // Most things stand still: the world matrix is made again only
+                // when a placement up the chain changed (versions only grow, so
+                // their sum moves; the chain itself is fixed until the next walk).
+                std::uint64_t poseKey = 0;
+                for (const Placement* p = &mr.placement(); p; p = p->parent()) poseKey += p->version();
+                if (!m.posed || m.poseKey != poseKey) {
+                    m.posed = true;
+                    m.poseKey = poseKey;
+                    m.model = mr.placement().localToWorld();
+                    m.scale = std::max({glm::length(Vec3(m.model[0])), glm::length(Vec3(m.model[1])),
+                                        glm::length(Vec3(m.model[2]))});
+                }
+                const Mat4& model = m.model;
+                const float scale = m.scale;
                 const Vec3 center = Vec3(model * Vec4(gpu.center, 1.0f));
-                const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
-                                              glm::length(Vec3(model[2]))});
                 if (!frustum.intersects(center, gpu.radius * scale)) {
                     ++stats.meshesCulled;
                     break;
@@ -400,8 +429,7 @@ void Renderer::Impl::drawScene(Camera& camera, int width, int height, const Rend
                 if (static_cast<ParticleSystem&>(r).aliveCount() > 0) particles.push_back(&static_cast<ParticleSystem&>(r));
                 break;
         }
-        return true;
-    });
+    }
 
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LESS);
@@ -596,6 +624,10 @@ void Renderer::Impl::drawOverlays(int width, int height) {
     geometry.clear();
     const GLuint whiteId = textures.get(white, false, frame);
     std::optional<Batch> current;
+    // Runs of quads share an image (a glyph page, a shape mask): its texture
+    // is looked up once per run. Images do not change while a frame draws.
+    const Image* lastImage = nullptr;
+    GLuint lastImageTex = 0;
     for (const Overlay& o : ordered)
         for (const DrawQuad& q : o.list->quads()) {
             GLuint tex = 0;
@@ -605,7 +637,11 @@ void Renderer::Impl::drawOverlays(int width, int height) {
                 if (!tex) continue;  // no camera, no size, or no framebuffers: nothing to show
                 smooth = true;
             } else {
-                tex = q.image ? textures.get(*q.image, false, frame) : 0;
+                if (q.image && q.image != lastImage) {
+                    lastImage = q.image;
+                    lastImageTex = textures.get(*q.image, false, frame);
+                }
+                tex = q.image ? lastImageTex : 0;
                 smooth = q.image && tex ? q.image->smooth : false;
                 if (!tex) tex = whiteId;
             }

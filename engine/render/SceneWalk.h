@@ -1,9 +1,9 @@
 #pragma once
 // Walks the live components of one type in the active and the persistent
-// scene, depth first, skipping inactive subtrees. The renderer uses it to
-// gather what to draw each frame, and components use it to find the scene's
-// sky, light and environment without a registry (so headless runs, which
-// have no renderer, find them the same way).
+// scene, depth first, skipping inactive subtrees. The renderer gathers what
+// to draw with it whenever what is live changed (SceneDrawables), and
+// components use it to find the scene's sky, light and environment without a
+// registry (so headless runs, which have no renderer, find them the same way).
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"

@@ -44,6 +44,14 @@ public:
     UiPainter(DrawList2D& list, ShapeCache& shapes, FontLibrary& fonts)
         : list_(&list), shapes_(&shapes), fonts_(&fonts) {}
 
+    // Back to no tint, no clip and scale 1, keeping the stacks' room (the UI
+    // system draws every frame with one painter).
+    void reset() {
+        tints_.clear();
+        clips_.clear();
+        scale_ = 1.0f;
+    }
+
     DrawList2D& list() { return *list_; }
     FontLibrary& fonts() { return *fonts_; }
     // Canvas units to pixels for the canvas being drawn.

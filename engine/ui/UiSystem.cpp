@@ -29,12 +29,10 @@ Rect intersect(Rect a, Rect b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-// The live UI elements on an object.
-std::vector<UiElement*> elementsOf(const SceneObject& object) {
-    std::vector<UiElement*> out;
+// Appends the live UI elements on an object to `out`.
+void appendElements(const SceneObject& object, std::vector<UiElement*>& out) {
     for (const auto& c : object.components())
         if (auto* e = dynamic_cast<UiElement*>(c.get()); e && e->isLive()) out.push_back(e);
-    return out;
 }
 
 // A child object that carries its own canvas is drawn and hit-tested as
@@ -80,15 +78,16 @@ void UiSystem::removeCanvas(Canvas& canvas) {
                     canvases_.end());
 }
 
-std::vector<Canvas*> UiSystem::sortedCanvases() const {
-    std::vector<Canvas*> out;
+void UiSystem::sortedCanvases(std::vector<Canvas*>& out) const {
+    out.clear();
     for (const auto& h : canvases_)
         if (Canvas* c = h.get(); c && c->isLive()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Enable serials are unique, so the order is total: a plain sort, which
+    // needs no buffer (stable_sort allocates one every call).
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
         return a->enableSerial() < b->enableSerial();
     });
-    return out;
 }
 
 // ---- hit testing ----
@@ -106,10 +105,11 @@ Transform2D objectTransform(const SceneObject& object, const Transform2D& parent
 }  // namespace
 
 void UiSystem::collect(SceneObject& object, const Transform2D& parent, Rect clip, bool clipped, bool receives,
-                       std::vector<HitEntry>& out) const {
+                       std::vector<HitEntry>& out, std::vector<UiElement*>& elements) const {
     if (!object.activeInHierarchy()) return;
     const Transform2D transform = objectTransform(object, parent);
-    const std::vector<UiElement*> elements = elementsOf(object);
+    elements.clear();
+    appendElements(object, elements);
     bool clipsChildren = false;
     for (UiElement* e : elements) {
         out.push_back({e, clip, clipped, receives});
@@ -121,12 +121,16 @@ void UiSystem::collect(SceneObject& object, const Transform2D& parent, Rect clip
         clipped = true;
     }
     for (const auto& child : object.children())
-        if (!ownCanvas(*child)) collect(*child, transform, clip, clipped, receives, out);
+        if (!ownCanvas(*child)) collect(*child, transform, clip, clipped, receives, out, elements);
 }
 
 SceneObject* UiSystem::hitTest(Vec2 p) const {
     std::vector<HitEntry> entries;
-    for (Canvas* c : sortedCanvases()) collect(c->object(), Transform2D{}, {}, false, c->receivesPointer, entries);
+    std::vector<Canvas*> canvases;
+    std::vector<UiElement*> elements;
+    sortedCanvases(canvases);
+    for (Canvas* c : canvases)
+        collect(c->object(), Transform2D{}, {}, false, c->receivesPointer, entries, elements);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         const HitEntry& h = *it;
         if (!h.canvasReceives || !h.element->raycastTarget || !h.element->isLive()) continue;
@@ -166,7 +170,9 @@ void UiSystem::handle(const PointerInput& in) {
             t.pressPosition = t.lastPosition = in.position;
             if (hit) {
                 bool ownDrag = false;
-                for (UiElement* e : elementsOf(*hit)) ownDrag = ownDrag || e->consumesDrag();
+                std::vector<UiElement*> elements;
+                appendElements(*hit, elements);
+                for (UiElement* e : elements) ownDrag = ownDrag || e->consumesDrag();
                 if (!ownDrag)
                     for (SceneObject* o = hit->parent(); o; o = o->parent())
                         if (ScrollView* s = o->getComponent<ScrollView>(); s && s->isLive()) {
@@ -235,25 +241,30 @@ void UiSystem::drawObject(SceneObject& object, const Transform2D& parent, UiPain
     if (!object.activeInHierarchy()) return;
     const Transform2D transform = objectTransform(object, parent);
     painter.setTransform(transform);
-    const std::vector<UiElement*> elements = elementsOf(object);
+    // This object's elements sit on the scratch stack above its parents'
+    // (indices, not iterators: the children's push onto the same stack).
+    const std::size_t first = elementScratch_.size();
+    appendElements(object, elementScratch_);
+    const std::size_t last = elementScratch_.size();
     UiTint tint;
     bool clips = false;
-    for (UiElement* e : elements) {
-        const UiTint t = e->subtreeTint();
+    for (std::size_t i = first; i < last; ++i) {
+        const UiTint t = elementScratch_[i]->subtreeTint();
         tint.multiply = {tint.multiply.r * t.multiply.r, tint.multiply.g * t.multiply.g,
                          tint.multiply.b * t.multiply.b, tint.multiply.a * t.multiply.a};
         tint.saturation *= t.saturation;
-        clips = clips || e->clipsChildren();
+        clips = clips || elementScratch_[i]->clipsChildren();
     }
     painter.pushTint(tint);
-    for (UiElement* e : elements)
-        if (e->isLive()) e->draw(painter);
-    if (clips) painter.pushClip(elements.front()->screenRect());
+    for (std::size_t i = first; i < last; ++i)
+        if (UiElement* e = elementScratch_[i]; e->isLive()) e->draw(painter);
+    if (clips) painter.pushClip(elementScratch_[first]->screenRect());
     for (const auto& child : object.children())
         if (!ownCanvas(*child)) drawObject(*child, transform, painter);
     painter.setTransform(transform);
     if (clips) painter.popClip();
     painter.popTint();
+    elementScratch_.resize(first);
 }
 
 const DrawList2D& UiSystem::drawList() {
@@ -265,10 +276,12 @@ void UiSystem::rebuild() {
     builtFrame_ = engine_->time().frameCount();
     list_.clear();
     fonts_.setFrame(engine_->time().frameCount());
-    UiPainter painter(list_, shapes_, fonts_);
-    for (Canvas* c : sortedCanvases()) {
-        painter.setScale(c->scaleFactor());
-        drawObject(c->object(), Transform2D{}, painter);
+    painter_.reset();
+    elementScratch_.clear();
+    sortedCanvases(canvasScratch_);
+    for (Canvas* c : canvasScratch_) {
+        painter_.setScale(c->scaleFactor());
+        drawObject(c->object(), Transform2D{}, painter_);
     }
 }
 

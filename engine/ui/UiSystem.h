@@ -103,9 +103,10 @@ private:
         bool canvasReceives;
     };
 
-    std::vector<Canvas*> sortedCanvases() const;
+    // The live canvases in drawing order, into `out`.
+    void sortedCanvases(std::vector<Canvas*>& out) const;
     void collect(SceneObject& object, const Transform2D& parent, Rect clip, bool clipped, bool receives,
-                 std::vector<HitEntry>& out) const;
+                 std::vector<HitEntry>& out, std::vector<UiElement*>& elements) const;
     void drawObject(SceneObject& object, const Transform2D& parent, UiPainter& painter);
     void handle(const PointerInput& in);
     template <class F>
@@ -118,6 +119,7 @@ private:
     ShapeCache shapes_;
     UiTheme theme_;
     DrawList2D list_;
+    UiPainter painter_{list_, shapes_, fonts_};
     std::vector<Handle<Canvas>> canvases_;
     long canvasSerial_ = 0;
     std::map<int, Track> tracks_;
@@ -126,6 +128,10 @@ private:
     long builtFrame_ = -1;  // frame the list was last built in
     std::vector<PointerInput> pointerScratch_;
     std::vector<Handle<Component>> deliverScratch_;
+    // Reused by every redraw, so that drawing an unchanged UI allocates nothing:
+    // the canvases in order, and a stack of each drawn object's elements.
+    std::vector<Canvas*> canvasScratch_;
+    std::vector<UiElement*> elementScratch_;
 };
 
 }  // namespace eng::ui

@@ -271,6 +271,35 @@ TEST(CameraTest, ProjectsTheLeftHandedWorldOntoScreenPixels) {
     EXPECT_NEAR(s.z, 5.0f, 1e-4f);
 }
 
+TEST(CameraTest, TheMainCameraIsTheFirstLiveOneOnATaggedActiveObject) {
+    HeadlessScene h;
+    const std::string tag(Camera::kMainCameraTag);
+    auto tagged = [&](SceneObject& o) -> Camera& {
+        o.setTag(tag);
+        return o.addComponent<Camera>();
+    };
+    SceneObject& off = h.scene->createObject("Switched off");
+    tagged(off);
+    off.setActive(false);
+    SceneObject& rig = h.scene->createObject("Rig");
+    tagged(rig).setEnabled(false);                         // tagged, but its camera is off
+    Camera& untagged = rig.createChild("Untagged").addComponent<Camera>();
+    Camera& inner = tagged(rig.createChild("Inner"));  // below a tagged object without a live camera
+    SceneObject& keeper = h.engine.scenes().persistentScene().createObject("Kept");
+    Camera& kept = tagged(keeper);
+
+    EXPECT_TRUE(untagged.isLive());
+    EXPECT_EQ(Camera::main(h.engine), &inner);
+    inner.object().destroy();  // gone already, though destroyed only at the end of the step
+    EXPECT_EQ(Camera::main(h.engine), &kept);  // the persistent scene comes after the active one
+    off.setActive(true);
+    EXPECT_EQ(Camera::main(h.engine), off.getComponent<Camera>());
+    rig.setActive(false);
+    off.setActive(false);
+    keeper.setActive(false);
+    EXPECT_EQ(Camera::main(h.engine), nullptr);
+}
+
 TEST(SkyTest, TheScenesSkyMaterialCarriesRotationAndIsShared) {
     HeadlessScene h;
     EXPECT_EQ(Sky::sceneMaterial(h.engine), nullptr);

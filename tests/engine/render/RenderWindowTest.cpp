@@ -19,7 +19,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Lighting.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sky.h"
@@ -206,6 +209,59 @@ TEST_F(RenderWindowTest, SkyRotationAndLineOffsetMoveWhatIsDrawn) {
     const Image shifted = grab(0.0f, 0.5f);
     EXPECT_GT(meanDifference(a, shifted, 0, h), 1e-3);
     EXPECT_LT(meanDifference(a, shifted, h * 3 / 4, h), 1e-6);
+}
+
+// The renderer keeps its list of what to draw between frames: whatever
+// comes to life or leaves after the first frame must still show or vanish.
+TEST_F(RenderWindowTest, WhatComesToLifeOrLeavesAfterTheFirstFrameShowsInTheNext) {
+    SceneObject& eye = scene->createObject("Camera");
+    eye.setTag(std::string(Camera::kMainCameraTag));
+    eye.addComponent<Camera>().setBackground({0, 0, 0, 1});
+    SceneObject& holder = scene->createObject("Holder");
+    SceneObject& box = holder.createChild("Box");
+    box.placement().setLocalPosition({0, 0, 10});
+    box.addComponent<MeshRenderer>(std::make_shared<Mesh>(MeshFactory::box({4, 4, 4})), Material::make({1, 1, 1, 1}));
+    box.setActive(false);
+    auto shot = [&] {
+        renderer->drawFrame();
+        return renderer->readPixels();
+    };
+    const int cx = kWidth / 2, cy = kHeight / 2, corner = kHeight - 5;
+
+    frames(1);
+    Image img = shot();
+    EXPECT_EQ(renderer->stats().meshesDrawn, 0);
+    EXPECT_LT(pixel(img, cx, cy).r, 0.05f);
+
+    box.setActive(true);  // switched on after a drawn frame
+    img = shot();
+    EXPECT_EQ(renderer->stats().meshesDrawn, 1);
+    const Rgb underDefaultSun = pixel(img, cx, cy);
+    EXPECT_GT(underDefaultSun.g, 0.2f);
+
+    // A red light shining along +z, straight onto the face the camera sees.
+    scene->createObject("Sun").addComponent<DirectionalLight>(Color{1, 0, 0, 1}, 1.0f);
+    img = shot();
+    const Rgb underRedSun = pixel(img, cx, cy);
+    EXPECT_GT(underRedSun.r, underRedSun.g + 0.2f) << underRedSun.r << " " << underRedSun.g;
+    EXPECT_LT(underRedSun.g, underDefaultSun.g - 0.1f);
+
+    // Moving the parent moves the box, though the box's own pose is unchanged.
+    holder.placement().setPosition({0, 30, 0});
+    img = shot();
+    EXPECT_LT(pixel(img, cx, cy).r, 0.05f);
+    holder.placement().setPosition({0, 0, 0});
+    img = shot();
+    EXPECT_GT(pixel(img, cx, cy).r, 0.2f);
+
+    scene->createObject("Sky").addComponent<Sky>();  // the black background gives way to the sky
+    img = shot();
+    EXPECT_GT(pixel(img, 5, corner).b, 0.3f);
+
+    box.getComponent<MeshRenderer>()->setEnabled(false);
+    img = shot();
+    EXPECT_EQ(renderer->stats().meshesDrawn, 0);
+    EXPECT_EQ(renderer->stats().glErrors, 0);
 }
 
 TEST_F(RenderWindowTest, OverlaysDrawInOrderClippedAndReuploadChangedImages) {
