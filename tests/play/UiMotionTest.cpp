@@ -1,48 +1,20 @@
 // An animated placement moving, sizing and hiding a UI element on a small canvas.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
-#include "engine/input/InputSystem.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiBuilder.h"
-#include "engine/ui/UiSystem.h"
 #include "play/UiMotion.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 namespace play::test {
 namespace {
 
-namespace ui = eng::ui;
-
-struct UiMotionTest : ::testing::Test {
-    UiMotionTest() : engine(config()) {
-        input = &engine.addSystem<eng::InputSystem>();
-        system = &engine.addSystem<ui::UiSystem>(engine, *input);
-        scene = &engine.scenes().createActiveScene("Motion");
-        canvas = &ui::makeCanvas(*scene, "Canvas");
-    }
-    static eng::EngineConfig config() {
-        eng::EngineConfig c;
-        c.clock = std::make_unique<eng::FakeClock>();
-        return c;
-    }
-    void step() { engine.advance(1.0 / 60.0); }
-
-    eng::Engine engine;
-    eng::InputSystem* input = nullptr;
-    ui::UiSystem* system = nullptr;
-    eng::Scene* scene = nullptr;
-    ui::Canvas* canvas = nullptr;
-};
+class UiMotionTest : public ::testing::Test, public eng::ui::test::UiFixture {};
 
 TEST_F(UiMotionTest, CopiesTheAnimatedPlacementOntoItsTargetAndHidesItAtScaleZero) {
-    eng::SceneObject& banner = ui::makeStretched(canvas->object(), "Banner").object();
-    auto& art = ui::makeElement(banner, "Art", {0.5f, 0.5f}, {0, 90}, {400, 100});
-    auto& text = ui::makeLabel(art.object(), "Text", "HELLO", system->theme(), {0.5f, 0.5f}, {0, 0}, {380, 90}, 60.0f);
+    eng::SceneObject& banner = eng::ui::makeStretched(canvas->object(), "Banner").object();
+    auto& art = eng::ui::makeElement(banner, "Art", {0.5f, 0.5f}, {0, 90}, {400, 100});
+    auto& text = eng::ui::makeLabel(art.object(), "Text", "HELLO", ui->theme(), {0.5f, 0.5f}, {0, 0}, {380, 90}, 60.0f);
     auto& motion = banner.addComponent<UiMotion>();
     motion.target = &art;
     step();
