@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Frame.h"
 #include "engine/math/Rotation.h"
+#include "engine/math/Scalar.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -61,9 +62,6 @@ eng::Quat blendToward(eng::Quat from, eng::Quat to, float t) {
     }
     return glm::slerp(from, to, t);
 }
-
-// eng::clamp01 where it can be inlined.
-float saturate(float t) { return std::min(1.0f, std::max(0.0f, t)); }
 
 // atan2 without its quadrant work where x > 0, which is the steady case: the
 // pitch's x is the flat forward's squared length, the roll's is positive
@@ -128,7 +126,7 @@ void AeroplaneController::CalculateRollAndPitchAngles(const BodyState& body) {
     if (flatSquared <= 0.0f) return;
     // Too short to normalise: the zero direction gives zero angles.
     if (flatSquared <= eng::kNormalizeEpsilon * eng::kNormalizeEpsilon) {
-        pitchAngle_ = rollAngle_ = m_RollSine = 0.0f;
+        pitchAngle_ = rollAngle_ = rollSine_ = 0.0f;
         return;
     }
     // atan2 does not care for the length, so the flat direction is not
@@ -139,11 +137,11 @@ void AeroplaneController::CalculateRollAndPitchAngles(const BodyState& body) {
     rollAngle_ = angleOf(rollY, rollX);
     // sin(atan2(y, x)) without the sine.
     const float rollLength = std::sqrt(rollX * rollX + rollY * rollY);
-    m_RollSine = rollLength > 0.0f ? rollY / rollLength : 0.0f;
+    rollSine_ = rollLength > 0.0f ? rollY / rollLength : 0.0f;
 }
 
 void AeroplaneController::AutoLevel() {
-    m_BankedTurnAmount = m_RollSine;
+    m_BankedTurnAmount = rollSine_;
     // Only an input of exactly zero hands the axis to the auto-level.
     if (rollInput_ == 0.0f) rollInput_ = -rollAngle_ * m_AutoRollLevel;
     if (pitchInput_ == 0.0f)
@@ -177,7 +175,7 @@ void AeroplaneController::CalculateAerodynamicEffect(eng::RigidBody& rb, BodySta
     const float alignment = speed > eng::kNormalizeEpsilon ? eng::dot(forward, velocity) / speed : 0.0f;
     m_AeroFactor = alignment * alignment;
 
-    const float t = saturate(forwardSpeed_ * m_AeroFactor * m_AerodynamicEffect * dt);
+    const float t = eng::clamp01(forwardSpeed_ * m_AeroFactor * m_AerodynamicEffect * dt);
     const eng::Vec3 pulled = velocity + (forward * forwardSpeed_ - velocity) * t;
     rb.setVelocity(pulled);
     // What the body now holds: a kinematic body ignores the write.
@@ -195,7 +193,7 @@ void AeroplaneController::CalculateLinearForces(eng::RigidBody& rb, const BodySt
     eng::Vec3 liftDirection;
     unit(eng::cross(body.velocity, body.right), liftDirection);
     const float zeroLiftFactor =
-        m_ZeroLiftSpeed == 0.0f ? 0.0f : saturate((forwardSpeed_ - m_ZeroLiftSpeed) / (0.0f - m_ZeroLiftSpeed));
+        m_ZeroLiftSpeed == 0.0f ? 0.0f : eng::clamp01((forwardSpeed_ - m_ZeroLiftSpeed) / (0.0f - m_ZeroLiftSpeed));
     const float liftPower = forwardSpeed_ * forwardSpeed_ * m_Lift * zeroLiftFactor * m_AeroFactor;
     force += liftDirection * liftPower;
     rb.addForce(force, eng::ForceMode::Force);

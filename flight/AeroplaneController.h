@@ -117,7 +117,7 @@ private:
     float m_AeroFactor = 0.0f;
     bool m_Immobilized = false;
     float m_BankedTurnAmount = 0.0f;
-    float m_RollSine = 0.0f;  // sin(rollAngle_), from the angle's own components
+    float rollSine_ = 0.0f;  // sin(rollAngle_), from the angle's own components
     eng::Handle<eng::RigidBody> m_Rigidbody;
 
 public:

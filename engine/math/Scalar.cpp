@@ -5,8 +5,6 @@
 
 namespace eng {
 
-float clamp01(float t) { return std::min(1.0f, std::max(0.0f, t)); }
-
 float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 
 float inverseLerp(float a, float b, float v) {

@@ -2,10 +2,12 @@
 // Scalar helpers the game's code uses every tick: clamped blends, stepping a
 // value toward a target by a fixed amount, and wrapping angles in degrees.
 // Pure functions; they never produce NaN from finite input.
+#include <algorithm>
 
 namespace eng {
 
-float clamp01(float t);
+// Inline: the flight model clamps several times per plane per tick.
+inline float clamp01(float t) { return std::min(1.0f, std::max(0.0f, t)); }
 
 // a + (b − a)·t with t clamped to 0..1.
 float lerp(float a, float b, float t);

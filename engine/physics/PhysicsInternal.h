@@ -136,8 +136,8 @@ struct BodyRecord {
     btVector3 inertia{1, 1, 1};  // principal moments
     // The compound's bound in the body frame, margin included: a pose write
     // turns it into a world bound without Bullet's virtual calls per child.
-    btVector3 boundCentre{0, 0, 0};
-    btVector3 boundHalf{0, 0, 0};
+    btVector3 boundLow{0, 0, 0};
+    btVector3 boundHigh{0, 0, 0};
     std::uint64_t stamp = 0;
     bool inWorld = false;
     bool dirty = false;  // out of the Bullet world until rebuilt (its compound lost a child)

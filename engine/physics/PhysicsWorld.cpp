@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CharacterMover.h"
@@ -436,10 +438,7 @@ void WorldImpl::rebuildBody(BodyRecord& record) {
             compound->addChildShape(toBody * frames[i], record.solids[i]->parts.shape.get());
             record.solids[i]->childIndex = static_cast<int>(i);
         }
-        btVector3 low, high;
-        compound->getAabb(btTransform::getIdentity(), low, high);
-        record.boundCentre = (low + high) * btScalar(0.5);
-        record.boundHalf = (high - low) * btScalar(0.5);
+        compound->getAabb(btTransform::getIdentity(), record.boundLow, record.boundHigh);
     }
     btCollisionShape* shape = compound ? static_cast<btCollisionShape*>(compound.get()) : record.empty.get();
     if (first) {
@@ -538,18 +537,10 @@ void WorldImpl::mirrorPose(BodyRecord& record, Vec3 position, Quat rotation) {
     }
     // As Bullet's own update, with one bound: the interpolated pose is this one.
     btVector3 low, high;
-    if (record.compound) {
-        const btMatrix3x3& r = at.getBasis();
-        const btVector3& h = record.boundHalf;
-        const btVector3 centre = at(record.boundCentre);
-        const btVector3 extent(std::fabs(r[0].x()) * h.x() + std::fabs(r[0].y()) * h.y() + std::fabs(r[0].z()) * h.z(),
-                               std::fabs(r[1].x()) * h.x() + std::fabs(r[1].y()) * h.y() + std::fabs(r[1].z()) * h.z(),
-                               std::fabs(r[2].x()) * h.x() + std::fabs(r[2].y()) * h.y() + std::fabs(r[2].z()) * h.z());
-        low = centre - extent;
-        high = centre + extent;
-    } else {
+    if (record.compound)
+        btTransformAabb(record.boundLow, record.boundHigh, 0.0f, at, low, high);
+    else
         rigid.getCollisionShape()->getAabb(at, low, high);
-    }
     // Queries test exact shapes and only need the bound to hold this one; the
     // step renews every bound, margin included, before it pairs bodies. So a
     // bound that still holds the moved shape stays: the small turns the
