@@ -20,6 +20,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Types.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/RestingContactDispatcher.h"
 
 namespace eng {
 class Collider;
@@ -323,7 +324,7 @@ private:
 
     // Bullet, in order of construction (destroyed in reverse)
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<RestingContactDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -122,7 +122,7 @@ btDefaultCollisionConstructionInfo poolSizes() {
 
 WorldImpl::WorldImpl()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      dispatcher_(std::make_unique<RestingContactDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
