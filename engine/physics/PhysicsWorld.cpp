@@ -129,6 +129,7 @@ WorldImpl::WorldImpl()
                                                        configuration_.get())) {
     world_->setGravity(btVector3(0, 0, 0));  // gravity is applied by the layer, per body
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    world_->setForceUpdateAllAabbs(false);  // sleeping static colliders keep theirs
     probeShape_ = std::make_unique<btSphereShape>(1.0f);
     probe_ = std::make_unique<btCollisionObject>();
     probe_->setCollisionShape(probeShape_.get());
@@ -198,10 +199,13 @@ void WorldImpl::addStandalone(ColliderRecord& record) {
     object->setUserPointer(&record.owner);
     int flags = object->getCollisionFlags();
     if (record.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (record.role == Role::Mover || record.role == Role::BodyTrigger)
-        flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    const bool moving = record.role == Role::Mover || record.role == Role::BodyTrigger;
+    if (moving) flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     object->setCollisionFlags(flags);
-    object->forceActivationState(DISABLE_DEACTIVATION);
+    // Static colliders sleep, so Bullet does not recompute their bounds every
+    // step; whoever moves one updates its bound then (syncIn). They still
+    // meet every awake body; two sleepers never meet, nor need to.
+    object->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     object->setFriction(kFriction);
     object->setRestitution(0.0f);
     const btTransform at = colliderWorldTransform(record);
