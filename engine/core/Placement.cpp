@@ -27,20 +27,28 @@ void Placement::setLocalScale(Vec3 s) {
 }
 void Placement::setLocalEulerAngles(Vec3 degrees) { setLocalRotation(fromEuler(degrees)); }
 
-Vec3 Placement::position() const {
+const Placement::World& Placement::world() const {
     const Placement* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+    if (p) {
+        const World& up = p->world();
+        if (worldVersion_ == version_ && worldParent_ == p && worldParentSerial_ == p->worldSerial_) return world_;
+        world_.position = up.position + up.rotation * (up.scale * localPosition_);
+        world_.rotation = glm::normalize(up.rotation * localRotation_);
+        world_.scale = up.scale * localScale_;
+        worldParentSerial_ = p->worldSerial_;
+    } else {
+        if (worldVersion_ == version_ && worldParent_ == nullptr) return world_;
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldParent_ = p;
+    worldVersion_ = version_;
+    ++worldSerial_;
+    return world_;
 }
 
-Quat Placement::rotation() const {
-    const Placement* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
-}
-
-Vec3 Placement::lossyScale() const {
-    const Placement* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
-}
+Vec3 Placement::position() const { return world().position; }
+Quat Placement::rotation() const { return world().rotation; }
+Vec3 Placement::lossyScale() const { return world().scale; }
 
 Vec3 Placement::eulerAngles() const { return toEuler(rotation()); }
 
@@ -65,11 +73,15 @@ Vec3 Placement::forward() const { return rotation() * Vec3(0, 0, 1); }
 Vec3 Placement::right() const { return rotation() * Vec3(1, 0, 0); }
 Vec3 Placement::up() const { return rotation() * Vec3(0, 1, 0); }
 
-Vec3 Placement::transformPoint(Vec3 local) const { return position() + rotation() * (lossyScale() * local); }
+Vec3 Placement::transformPoint(Vec3 local) const {
+    const World& w = world();
+    return w.position + w.rotation * (w.scale * local);
+}
 
-Vec3 Placement::inverseTransformPoint(Vec3 world) const {
-    const Vec3 scale = lossyScale();
-    const Vec3 unrotated = glm::inverse(rotation()) * (world - position());
+Vec3 Placement::inverseTransformPoint(Vec3 point) const {
+    const World& w = world();
+    const Vec3 scale = w.scale;
+    const Vec3 unrotated = glm::inverse(w.rotation) * (point - w.position);
     auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
     return {safeDiv(unrotated.x, scale.x), safeDiv(unrotated.y, scale.y), safeDiv(unrotated.z, scale.z)};
 }
@@ -78,8 +90,9 @@ Vec3 Placement::transformDirection(Vec3 local) const { return rotation() * local
 Vec3 Placement::inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
 
 Mat4 Placement::localToWorld() const {
-    Mat4 m = glm::translate(Mat4(1.0f), position()) * glm::mat4_cast(rotation());
-    return glm::scale(m, lossyScale());
+    const World& w = world();
+    Mat4 m = glm::translate(Mat4(1.0f), w.position) * glm::mat4_cast(w.rotation);
+    return glm::scale(m, w.scale);
 }
 
 void Placement::rotate(Vec3 eulerDegrees) { setLocalRotation(localRotation_ * fromEuler(eulerDegrees)); }

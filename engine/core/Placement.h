@@ -58,7 +58,21 @@ public:
     // the pose elsewhere (physics) compare it to notice outside moves.
     std::uint64_t version() const { return version_; }
 
+    // Forgets the world pose derived so far; the object's parent changed.
+    void reparented() const { worldVersion_ = kNoWorld; }
+
 private:
+    // The world pose, derived from the parent's (itself kept the same way)
+    // and kept until this local pose, the parent or the parent's world pose
+    // changes. Reads then cost a walk up the chain comparing counters instead
+    // of the quaternion products of every level on the way.
+    struct World {
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+    };
+    static constexpr std::uint64_t kNoWorld = ~std::uint64_t{0};
+    const World& world() const;
     void touch() { ++version_; }
 
     SceneObject* owner_;
@@ -66,6 +80,11 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     std::uint64_t version_ = 0;
+    mutable World world_;
+    mutable std::uint64_t worldVersion_ = kNoWorld;  // version_ that world_ was derived from
+    mutable const Placement* worldParent_ = nullptr;  // and the parent it was derived from
+    mutable std::uint64_t worldParentSerial_ = 0;     // at that parent's worldSerial_
+    mutable std::uint64_t worldSerial_ = 0;           // counts derivations of world_
 };
 
 }  // namespace eng

@@ -109,6 +109,7 @@ void Scene::activate() {
 void Scene::adoptRoot(std::unique_ptr<SceneObject> root) {
     engine_->noteTreeMove();
     root->parent_ = nullptr;
+    root->placement_.reparented();
     root->setSceneRecursive(*this);
     roots_.push_back(std::move(root));
 }

@@ -54,6 +54,7 @@ SceneObject& SceneObject::createChildUnborn(std::string name) {
     auto child = std::make_unique<SceneObject>(*scene_, std::move(name));
     SceneObject& ref = *child;
     child->parent_ = this;
+    child->placement_.reparented();
     children_.push_back(std::move(child));
     return ref;
 }
@@ -74,12 +75,14 @@ std::unique_ptr<SceneObject> SceneObject::detach() {
     std::unique_ptr<SceneObject> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
+    placement_.reparented();
     return self;
 }
 
 void SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
     engine_->noteTreeMove();
     child->parent_ = this;
+    child->placement_.reparented();
     child->setSceneRecursive(*scene_);
     children_.push_back(std::move(child));
 }

@@ -1,6 +1,11 @@
 // Placement hierarchy and local/world conversions.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "engine/math/Rotation.h"
 #include "tests/engine/core/CoreTestSupport.h"
 
@@ -74,6 +79,55 @@ TEST_F(PlacementTest, DetachedChildOfDestroyedParentCanKeepItsPlace) {
     step();
     ASSERT_EQ(scene->roots().size(), 1u);
     expectNear(scene->roots()[0]->placement().position(), {1, 10, 0});
+}
+
+// The world pose is kept between reads; each kind of change up the chain
+// must show in the next read, exactly as a fresh derivation gives it.
+TEST_F(PlacementTest, KeptWorldPoseFollowsEveryChangeUpTheChain) {
+    auto& a = scene->createObject("A");
+    auto& b = a.createChild("B");
+    auto& c = b.createChild("C");
+    auto& other = scene->createObject("Other");
+    other.placement().setPosition({-3, 1, 2});
+    c.placement().setLocalPosition({0, 0, 2});
+    // Derived afresh from the locals, level by level.
+    const auto fresh = [](const SceneObject& o) {
+        std::vector<const Placement*> chain;
+        for (const SceneObject* p = &o; p; p = p->parent()) chain.push_back(&p->placement());
+        Vec3 pos(0.0f), scale(1.0f);
+        Quat rot(1.0f, 0.0f, 0.0f, 0.0f);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const Placement& p = **it;
+            pos = it == chain.rbegin() ? p.localPosition() : pos + rot * (scale * p.localPosition());
+            rot = it == chain.rbegin() ? p.localRotation() : glm::normalize(rot * p.localRotation());
+            scale = it == chain.rbegin() ? p.localScale() : scale * p.localScale();
+        }
+        return std::tuple{pos, rot, scale};
+    };
+    const auto expectFresh = [&](const char* after) {
+        SCOPED_TRACE(after);
+        const auto [pos, rot, scale] = fresh(c);
+        EXPECT_EQ(c.placement().position(), pos);
+        EXPECT_EQ(c.placement().rotation(), rot);
+        EXPECT_EQ(c.placement().lossyScale(), scale);
+    };
+    expectFresh("first read");
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"grandparent moved", [&] { a.placement().setPosition({4, 0, 1}); }},
+        {"grandparent turned", [&] { a.placement().setEulerAngles({0, 90, 0}); }},
+        {"parent scaled", [&] { b.placement().setLocalScale({2, 1, 3}); }},
+        {"parent turned", [&] { b.placement().setLocalEulerAngles({30, 0, 10}); }},
+        {"own pose", [&] { c.placement().setLocalPosition({1, 2, 3}); }},
+        {"parent re-parented, pose not kept", [&] { b.setParent(&other, false); }},
+        {"new parent moved", [&] { other.placement().setPosition({0, 7, 0}); }},
+        {"parent made a root", [&] { b.setParent(nullptr, false); }},
+        {"re-parented to the old grandparent", [&] { c.setParent(&a, false); }},
+    };
+    for (const auto& [name, change] : changes) {
+        (void)c.placement().position();  // keep what the chain gives now
+        change();
+        expectFresh(name);
+    }
 }
 
 }  // namespace
