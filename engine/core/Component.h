@@ -7,8 +7,11 @@
 //   disabled, destroyed.
 // The moment functions are public so that the engine's systems (physics, UI)
 // can deliver them; nothing else calls them.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Action.h"
 #include "engine/core/Object.h"
@@ -82,6 +85,17 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
+    // The three per-step ticks, as bits: which of them a class overrides.
+    enum Tick : std::uint8_t { kPhysicsTick = 1, kFrameTick = 2, kLateTick = 4, kEveryTick = 7 };
+    static constexpr int kTickKinds = 3;
+    template <class T>
+    static constexpr std::uint8_t ticksOf() {
+        using Self = Component;
+        return (std::is_same_v<decltype(&T::onPhysicsTick), decltype(&Self::onPhysicsTick)> ? 0 : kPhysicsTick) |
+               (std::is_same_v<decltype(&T::onFrameTick), decltype(&Self::onFrameTick)> ? 0 : kFrameTick) |
+               (std::is_same_v<decltype(&T::onLateTick), decltype(&Self::onLateTick)> ? 0 : kLateTick);
+    }
+
 private:
     friend class SceneObject;
     friend class Engine;
@@ -99,6 +113,10 @@ private:
     bool startQueued_ = false;
     bool destroyRequested_ = false;
     std::size_t slot_ = static_cast<std::size_t>(-1);  // index in the engine's live list
+    // The ticks the engine calls (all unless the concrete class is known to
+    // leave some as they are) and the index in each tick's list.
+    std::uint8_t ticks_ = kEveryTick;
+    std::array<std::size_t, kTickKinds> tickSlots_{};
 };
 
 template <class C>

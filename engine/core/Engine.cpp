@@ -47,13 +47,16 @@ void Engine::run(int frames, double frameSeconds) {
     for (int i = 0; i < frames && !quit_; ++i) advance(frameSeconds);
 }
 
+static_assert(Component::kTickKinds == 3, "Engine::ticking_ holds one list per tick");
+
 template <class F>
-void Engine::forEachStartedLive(F&& f) {
+void Engine::forEachStartedLive(int tick, F&& f) {
     // Components that come to life during this walk are appended and not
     // visited; ones that leave it leave a hole.
-    const std::size_t count = live_.size();
+    const std::vector<Component*>& list = ticking_[static_cast<std::size_t>(tick)];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = live_[i]; c && c->started_ && !c->destroyRequested_) f(*c);
+        if (Component* c = list[i]; c && c->started_ && !c->destroyRequested_) f(*c);
 }
 
 void Engine::frame() {
@@ -78,20 +81,20 @@ void Engine::frame() {
     for (int i = 0; i < ticks; ++i) {
         time_.fixedTime_ += Time::kFixedStep;
         time_.inPhysicsTick_ = true;
-        forEachStartedLive([](Component& c) { c.onPhysicsTick(); });
+        forEachStartedLive(0, [](Component& c) { c.onPhysicsTick(); });
         for (auto& s : systems_) s.system->physicsStep(Time::kFixedStep);
         time_.inPhysicsTick_ = false;
     }
 
     // 2. first frames, frame ticks
     runFirstFrames();
-    forEachStartedLive([](Component& c) { c.onFrameTick(); });
+    forEachStartedLive(1, [](Component& c) { c.onFrameTick(); });
 
     // 3. delayed calls and waiting routines
     scheduler_.update(time_.time_, time_.realtime_, time_.frameCount_);
 
     // 4. late ticks
-    forEachStartedLive([](Component& c) { c.onLateTick(); });
+    forEachStartedLive(2, [](Component& c) { c.onLateTick(); });
     for (auto& s : systems_) s.system->lateFrame();
 
     // 5. rendering, destruction, scene activation
@@ -130,6 +133,12 @@ void Engine::registerLive(Component& c) {
     ++liveGeneration_;
     c.slot_ = live_.size();
     live_.push_back(&c);
+    for (int k = 0; k < Component::kTickKinds; ++k) {
+        if (!(c.ticks_ & (1 << k))) continue;
+        auto& list = ticking_[static_cast<std::size_t>(k)];
+        c.tickSlots_[static_cast<std::size_t>(k)] = list.size();
+        list.push_back(&c);
+    }
 }
 
 void Engine::unregisterLive(Component& c) {
@@ -137,6 +146,12 @@ void Engine::unregisterLive(Component& c) {
     if (c.slot_ < live_.size() && live_[c.slot_] == &c) {
         live_[c.slot_] = nullptr;
         liveHoles_ = true;
+        for (int k = 0; k < Component::kTickKinds; ++k) {
+            if (!(c.ticks_ & (1 << k))) continue;
+            auto& list = ticking_[static_cast<std::size_t>(k)];
+            const std::size_t slot = c.tickSlots_[static_cast<std::size_t>(k)];
+            if (slot < list.size() && list[slot] == &c) list[slot] = nullptr;
+        }
     }
     c.slot_ = static_cast<std::size_t>(-1);
 }
@@ -150,6 +165,16 @@ void Engine::compactLive() {
             live_[out++] = c;
         }
     live_.resize(out);
+    for (int k = 0; k < Component::kTickKinds; ++k) {
+        auto& list = ticking_[static_cast<std::size_t>(k)];
+        std::size_t kept = 0;
+        for (Component* c : list)
+            if (c) {
+                c->tickSlots_[static_cast<std::size_t>(k)] = kept;
+                list[kept++] = c;
+            }
+        list.resize(kept);
+    }
     liveHoles_ = false;
 }
 

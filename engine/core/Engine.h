@@ -18,6 +18,7 @@
 //
 // A component never gets a tick before its first frame. Components that come
 // to life during a step get their first frame at the next of steps 1 or 2.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <typeindex>
@@ -159,7 +160,7 @@ private:
 
     void runFirstFrames();
     template <class F>
-    void forEachStartedLive(F&& f);
+    void forEachStartedLive(int tick, F&& f);  // tick: 0 physics, 1 frame, 2 late
     void compactLive();
     void teardown(SceneObject& o);
     void teardown(Component& c);
@@ -177,6 +178,8 @@ private:
     SceneManager scenes_;  // after the systems: scenes go first at teardown
 
     std::vector<Component*> live_;  // holes (nullptr) swept after each step
+    // The live components that override each tick, in the order of live_.
+    std::array<std::vector<Component*>, 3> ticking_;  // Component::kTickKinds
     bool liveHoles_ = false;
     std::uint64_t liveGeneration_ = 0;
     std::vector<Handle<Component>> firstFrameQueue_;

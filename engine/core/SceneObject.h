@@ -120,6 +120,8 @@ T& SceneObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    // The engine calls only the ticks the class overrides.
+    static_cast<Component&>(ref).ticks_ = Component::ticksOf<T>();
     attachComponent(std::move(component));
     return ref;
 }

@@ -57,6 +57,58 @@ TEST_F(LifecycleTest, ObjectCreatedMidFrameIsCreatedAtOnceAndStartsBeforeItsFirs
     EXPECT_THAT(j, ElementsAre("new.first", "s.physics", "new.physics", "s.tick", "new.tick", "s.late", "new.late"));
 }
 
+// Components that override only some ticks: the engine calls those alone,
+// in the order the components came to life, whatever level of the class
+// hierarchy overrides them.
+class LateOnly : public Component {
+public:
+    LateOnly(Journal& j, std::string label) : journal(&j), name(std::move(label)) {}
+    void onLateTick() override { journal->push_back(name + ".late"); }
+    Journal* journal;
+    std::string name;
+};
+class PhysicsBase : public Component {
+public:
+    PhysicsBase(Journal& j, std::string label) : journal(&j), name(std::move(label)) {}
+    void onPhysicsTick() override { journal->push_back(name + ".physics"); }
+    Journal* journal;
+    std::string name;
+};
+class PhysicsDerived final : public PhysicsBase {
+public:
+    using PhysicsBase::PhysicsBase;
+};
+static_assert(Component::ticksOf<LateOnly>() == Component::kLateTick);
+static_assert(Component::ticksOf<PhysicsDerived>() == Component::kPhysicsTick);
+static_assert(Component::ticksOf<Recorder>() == Component::kEveryTick);
+static_assert(Component::ticksOf<Component>() == 0);
+
+TEST_F(LifecycleTest, EachTickReachesTheComponentsThatOverrideItInTheOrderTheyCameToLife) {
+    Journal& j = journal;
+    scene->createObject("L1").addComponent<LateOnly>(j, "l1");
+    auto& p1 = scene->createObject("P1").addComponent<PhysicsDerived>(j, "p1");
+    auto& r = scene->createObject("R").addComponent<Recorder>(j, "r");
+    scene->createObject("L2").addComponent<LateOnly>(j, "l2");
+    step(0.02);
+    j.clear();
+    step(0.02);
+    EXPECT_THAT(j, ElementsAre("p1.physics", "r.physics", "r.tick", "l1.late", "r.late", "l2.late"));
+
+    // Leaving life drops a component from every tick; coming back puts it last.
+    p1.setEnabled(false);
+    r.object().setActive(false);
+    step(0.02);
+    j.clear();
+    step(0.02);
+    EXPECT_THAT(j, ElementsAre("l1.late", "l2.late"));
+    r.object().setActive(true);
+    p1.setEnabled(true);
+    step(0.02);
+    j.clear();
+    step(0.02);
+    EXPECT_THAT(j, ElementsAre("r.physics", "p1.physics", "r.tick", "l1.late", "l2.late", "r.late"));
+}
+
 class SelfDestroyer : public Recorder {
 public:
     using Recorder::Recorder;
