@@ -85,7 +85,8 @@ AdOverlay::~AdOverlay() {
 }
 
 void AdOverlay::lateFrame() {
-    if (!overlayRegistered_)
+    // Headless frames draw nothing: no renderer to look for every frame.
+    if (!overlayRegistered_ && !engine_.headless())
         if (eng::Renderer* renderer = engine_.system<eng::Renderer>()) {
             renderer->addOverlay(&list_, kOverlayOrder);
             overlayRegistered_ = true;

@@ -29,19 +29,21 @@ void SpeedSense::onLateTick() {
     phase_ += dt;
     const GameManager* gm = GameManager::instance.get();
     eng::SceneObject* plane = gm ? gm->PlaneObject.get() : nullptr;
-    const auto* controls = plane ? plane->getComponent<flight::AeroplaneUserControl4Axis>() : nullptr;
-    const bool flying = plane && plane->activeInHierarchy() && controls && controls->CanControl;
-    float speed = 0.0f;
-    if (flying)
-        if (const eng::RigidBody* body = controls->rb.get()) speed = eng::magnitude(body->velocity());
-
     if (plane != plane_.get()) {
         plane_ = plane;
+        controls_ = nullptr;
         cameras_.clear();
         if (plane)
             for (eng::VirtualCamera* cam : plane->getComponentsInChildren<eng::VirtualCamera>(true))
                 cameras_.push_back({cam, cam->fieldOfView});
     }
+    // Looked up once per plane, not every frame.
+    if (plane && !controls_) controls_ = plane->getComponent<flight::AeroplaneUserControl4Axis>();
+    const flight::AeroplaneUserControl4Axis* controls = plane ? controls_.get() : nullptr;
+    const bool flying = plane && plane->activeInHierarchy() && controls && controls->CanControl;
+    float speed = 0.0f;
+    if (flying)
+        if (const eng::RigidBody* body = controls->rb.get()) speed = eng::magnitude(body->velocity());
     const float ease = std::min(1.0f, dt * kEase);
     fov_ += (share(speed, fovFromSpeed, fovFullSpeed) - fov_) * ease;
     lines_ += (share(speed, linesFromSpeed, linesFullSpeed) - lines_) * ease;

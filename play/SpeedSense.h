@@ -11,6 +11,10 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/ui/UiElement.h"
 
+namespace flight {
+class AeroplaneUserControl4Axis;
+}
+
 namespace eng {
 class VirtualCamera;
 }
@@ -45,6 +49,7 @@ private:
     };
     std::vector<Widened> cameras_;
     eng::Handle<eng::SceneObject> plane_;
+    eng::Handle<flight::AeroplaneUserControl4Axis> controls_;
     float fov_ = 0.0f;
     float lines_ = 0.0f;
     float phase_ = 0.0f;

@@ -288,7 +288,8 @@ void UiSystem::rebuild() {
 void UiSystem::lateFrame() {
     const auto mouse = input_->pointerPosition(InputSystem::kMousePointer);
     hovered_ = mouse ? hitTest(*mouse) : nullptr;
-    if (!overlayRegistered_)
+    // Headless frames draw nothing: no renderer to look for every frame.
+    if (!overlayRegistered_ && !engine_->headless())
         if (Renderer* renderer = engine_->system<Renderer>()) {
             renderer->addOverlay(&list_, kOverlayOrder);
             overlayRegistered_ = true;
