@@ -41,20 +41,37 @@ eng::Mesh boulderMesh() {
 
 float CanyonTerrain::groundHeight(float x, float z) const {
     const float dunes = eng::fractalNoise(x / terrain_.hillScale + 3.1f, z / terrain_.hillScale + 7.3f, 3) * shape_.duneHeight;
-    const float wobble = (eng::fractalNoise(x / 150.0f + 5.0f, z / 150.0f + 2.0f, 3) - 0.5f);
+    // The wobble (in [-0.5, 0.5]) moves a mesa's edge by at most 0.175 of its
+    // radius, so from 1.2 radii on neither tier reaches the point and the mesa
+    // adds nothing: most samples skip most mesas, and the wobble's noise too
+    // when no mesa is near and the point lies inside the rim.
+    const bool cliffsFace = shape_.cliff >= 0.0f;
+    const float out = outside(x, z, shape_.rimMin.x, shape_.rimMax.x, shape_.rimMin.y, shape_.rimMax.y);
+    float wobble = 0.0f;
+    bool wobbled = false;
+    const auto wobbleHere = [&] {
+        if (!wobbled) wobble = eng::fractalNoise(x / 150.0f + 5.0f, z / 150.0f + 2.0f, 3) - 0.5f;
+        wobbled = true;
+        return wobble;
+    };
     float mesas = 0.0f;
     for (const TerrainBlob& m : shape_.mesas) {
-        const float d = std::hypot(x - m.centre.x, z - m.centre.y) + wobble * m.radius * 0.35f;
+        const float dx = x - m.centre.x, dz = z - m.centre.y, reach = 1.2f * m.radius;
+        if (cliffsFace && m.radius > 0.0f && dx * dx + dz * dz >= reach * reach) continue;
+        const float d = std::hypot(dx, dz) + wobbleHere() * m.radius * 0.35f;
         // Two tiers: a broad lower cliff and a narrower cap.
         const float lower = 1.0f - eng::smoothStep(m.radius - shape_.cliff, m.radius, d);
         const float upper = 1.0f - eng::smoothStep(m.radius * 0.68f - shape_.cliff, m.radius * 0.68f, d);
         mesas = std::max(mesas, m.height * (0.55f * lower + 0.45f * upper));
     }
     // The cliffs' foot wanders outside the rectangle only, never into the course.
-    const float out = outside(x, z, shape_.rimMin.x, shape_.rimMax.x, shape_.rimMin.y, shape_.rimMax.y);
-    const float beyond = out + wobble * 160.0f * eng::smoothStep(0.0f, 200.0f, out);
-    const float rim = shape_.rimHeight * (0.5f * eng::smoothStep(0.0f, 90.0f, beyond) + 0.5f * eng::smoothStep(320.0f, 420.0f, beyond)) *
-                      (0.8f + 0.4f * eng::fractalNoise(x / 500.0f + 1.0f, z / 500.0f + 4.0f, 2));
+    float rim = 0.0f;
+    if (out > 0.0f) {
+        const float beyond = out + wobbleHere() * 160.0f * eng::smoothStep(0.0f, 200.0f, out);
+        const float tiers = 0.5f * eng::smoothStep(0.0f, 90.0f, beyond) + 0.5f * eng::smoothStep(320.0f, 420.0f, beyond);
+        // No tier, no rim: its noise would only be multiplied by zero.
+        if (tiers > 0.0f) rim = shape_.rimHeight * tiers * (0.8f + 0.4f * eng::fractalNoise(x / 500.0f + 1.0f, z / 500.0f + 4.0f, 2));
+    }
     return LandscapeParts::landMask(x, z) * (dunes + std::max(mesas, rim));
 }
 
