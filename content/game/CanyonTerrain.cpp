@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "content/game/ContentMath.h"
 #include "content/game/LandscapeParts.h"
@@ -39,13 +40,22 @@ eng::Mesh boulderMesh() {
 
 }  // namespace
 
+// The wobble (in [-0.5, 0.5]) moves a mesa's edge by at most 0.175 of its
+// radius, so from 1.2 radii on neither tier reaches a point (with cliffs
+// facing out) and the mesa adds nothing.
+CanyonTerrain::CanyonTerrain(const TerrainData& terrain, const RunwayData& runway)
+    : terrain_(terrain), shape_(*terrain.canyon), runway_(runway) {
+    for (const TerrainBlob& m : shape_.mesas) {
+        const float reach = 1.2f * m.radius;
+        const bool bounded = shape_.cliff >= 0.0f && m.radius > 0.0f;
+        reach_.push_back({m.centre.x, m.centre.y, bounded ? reach * reach : std::numeric_limits<float>::infinity()});
+    }
+}
+
 float CanyonTerrain::groundHeight(float x, float z) const {
     const float dunes = eng::fractalNoise(x / terrain_.hillScale + 3.1f, z / terrain_.hillScale + 7.3f, 3) * shape_.duneHeight;
-    // The wobble (in [-0.5, 0.5]) moves a mesa's edge by at most 0.175 of its
-    // radius, so from 1.2 radii on neither tier reaches the point and the mesa
-    // adds nothing: most samples skip most mesas, and the wobble's noise too
-    // when no mesa is near and the point lies inside the rim.
-    const bool cliffsFace = shape_.cliff >= 0.0f;
+    // Most samples skip most mesas, and the wobble's noise too when no mesa
+    // is near and the point lies inside the rim.
     const float out = outside(x, z, shape_.rimMin.x, shape_.rimMax.x, shape_.rimMin.y, shape_.rimMax.y);
     float wobble = 0.0f;
     bool wobbled = false;
@@ -55,9 +65,10 @@ float CanyonTerrain::groundHeight(float x, float z) const {
         return wobble;
     };
     float mesas = 0.0f;
-    for (const TerrainBlob& m : shape_.mesas) {
-        const float dx = x - m.centre.x, dz = z - m.centre.y, reach = 1.2f * m.radius;
-        if (cliffsFace && m.radius > 0.0f && dx * dx + dz * dz >= reach * reach) continue;
+    for (std::size_t i = 0; i < reach_.size(); ++i) {
+        const float dx = x - reach_[i].x, dz = z - reach_[i].z;
+        if (dx * dx + dz * dz >= reach_[i].squared) continue;
+        const TerrainBlob& m = shape_.mesas[i];
         const float d = std::hypot(dx, dz) + wobbleHere() * m.radius * 0.35f;
         // Two tiers: a broad lower cliff and a narrower cap.
         const float lower = 1.0f - eng::smoothStep(m.radius - shape_.cliff, m.radius, d);
