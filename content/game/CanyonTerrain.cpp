@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/common.hpp>
+
 #include "content/game/ContentMath.h"
 #include "content/game/LandscapeParts.h"
 #include "engine/math/Noise.h"
@@ -45,17 +47,20 @@ eng::Mesh boulderMesh() {
 // facing out) and the mesa adds nothing.
 CanyonTerrain::CanyonTerrain(const TerrainData& terrain, const RunwayData& runway)
     : terrain_(terrain), shape_(*terrain.canyon), runway_(runway) {
+    constexpr float kUnbounded = std::numeric_limits<float>::infinity();
     for (const TerrainBlob& m : shape_.mesas) {
-        const float reach = 1.2f * m.radius;
         const bool bounded = shape_.cliff >= 0.0f && m.radius > 0.0f;
-        reach_.push_back({m.centre.x, m.centre.y, bounded ? reach * reach : std::numeric_limits<float>::infinity()});
+        const float reach = bounded ? 1.2f * m.radius : kUnbounded;
+        reach_.push_back({m.centre.x, m.centre.y, bounded ? reach * reach : kUnbounded});
+        reachMin_ = glm::min(reachMin_, eng::Vec2(m.centre.x - reach, m.centre.y - reach));
+        reachMax_ = glm::max(reachMax_, eng::Vec2(m.centre.x + reach, m.centre.y + reach));
     }
 }
 
 float CanyonTerrain::groundHeight(float x, float z) const {
     const float dunes = eng::fractalNoise(x / terrain_.hillScale + 3.1f, z / terrain_.hillScale + 7.3f, 3) * shape_.duneHeight;
     // Most samples skip most mesas, and the wobble's noise too when no mesa
-    // is near and the point lies inside the rim.
+    // is near and the rim does not need it.
     const float out = outside(x, z, shape_.rimMin.x, shape_.rimMax.x, shape_.rimMin.y, shape_.rimMax.y);
     float wobble = 0.0f;
     bool wobbled = false;
@@ -65,7 +70,8 @@ float CanyonTerrain::groundHeight(float x, float z) const {
         return wobble;
     };
     float mesas = 0.0f;
-    for (std::size_t i = 0; i < reach_.size(); ++i) {
+    const bool nearMesas = x > reachMin_.x && x < reachMax_.x && z > reachMin_.y && z < reachMax_.y;
+    for (std::size_t i = 0; nearMesas && i < reach_.size(); ++i) {
         const float dx = x - reach_[i].x, dz = z - reach_[i].z;
         if (dx * dx + dz * dz >= reach_[i].squared) continue;
         const TerrainBlob& m = shape_.mesas[i];
@@ -75,11 +81,14 @@ float CanyonTerrain::groundHeight(float x, float z) const {
         const float upper = 1.0f - eng::smoothStep(m.radius * 0.68f - shape_.cliff, m.radius * 0.68f, d);
         mesas = std::max(mesas, m.height * (0.55f * lower + 0.45f * upper));
     }
-    // The cliffs' foot wanders outside the rectangle only, never into the course.
+    // The cliffs' foot wanders outside the rectangle only, never into the
+    // course, by 80 units at most: from 501 out both tiers stand whatever the wobble.
     float rim = 0.0f;
     if (out > 0.0f) {
-        const float beyond = out + wobbleHere() * 160.0f * eng::smoothStep(0.0f, 200.0f, out);
-        const float tiers = 0.5f * eng::smoothStep(0.0f, 90.0f, beyond) + 0.5f * eng::smoothStep(320.0f, 420.0f, beyond);
+        const auto tiersAt = [&](float beyond) {
+            return 0.5f * eng::smoothStep(0.0f, 90.0f, beyond) + 0.5f * eng::smoothStep(320.0f, 420.0f, beyond);
+        };
+        const float tiers = out >= 501.0f ? 1.0f : tiersAt(out + wobbleHere() * 160.0f * eng::smoothStep(0.0f, 200.0f, out));
         // No tier, no rim: its noise would only be multiplied by zero.
         if (tiers > 0.0f) rim = shape_.rimHeight * tiers * (0.8f + 0.4f * eng::fractalNoise(x / 500.0f + 1.0f, z / 500.0f + 4.0f, 2));
     }

@@ -2,6 +2,7 @@
 // The "canyon" terrain generator: a desert floor of low dunes, the level's
 // flat-topped mesas standing on it in two tiers of cliffs, and a ring of
 // cliffs beyond the course; cacti and boulders on the sand, no water.
+#include <limits>
 #include <vector>
 
 #include "content/ContentData.h"
@@ -27,6 +28,9 @@ private:
     CanyonShape shape_;
     RunwayData runway_;
     std::vector<Reach> reach_;
+    // The box round every mesa's reach: outside it no mesa is near.
+    eng::Vec2 reachMin_{std::numeric_limits<float>::infinity()};
+    eng::Vec2 reachMax_{-std::numeric_limits<float>::infinity()};
 };
 
 }  // namespace content::game

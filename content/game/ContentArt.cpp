@@ -165,6 +165,12 @@ std::shared_ptr<eng::Image> ContentArt::star() {
         img->rgba.assign(128 * 128 * 4, 0);
         for (int y = 0; y < 128; ++y)
             for (int x = 0; x < 128; ++x) {
+                // A pixel a whole pixel outside the star's points' circle is clear.
+                const float ox = static_cast<float>(x) + 0.5f - c, oy = static_cast<float>(y) + 0.5f - (c - 2.0f);
+                if (ox * ox + oy * oy > 61.0f * 61.0f) {
+                    writePixel(*img, x, y, 0.0f, 1.0f);
+                    continue;
+                }
                 const float d = outline.inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
                 float a = 0.0f, l = 1.0f;
                 if (std::fabs(d) > 0.6f && std::fabs(d - rim) > 0.6f) {
@@ -189,15 +195,21 @@ std::shared_ptr<eng::Image> ContentArt::star() {
 }
 
 std::shared_ptr<eng::Image> ContentArt::coin() {
-    static const std::shared_ptr<eng::Image> image = paint(96, 96, [](float x, float y) -> std::pair<float, float> {
-        const float r = std::sqrt((x - 48.0f) * (x - 48.0f) + (y - 48.0f) * (y - 48.0f));
-        if (r > 46.0f) return {0.0f, 1.0f};
-        if (r > 41.0f) return {1.0f, 0.55f};                 // rim
-        if (r > 31.0f && r < 35.0f) return {1.0f, 0.72f};    // inner ring
-        // A soft highlight toward the top left.
-        const float hl = std::clamp(1.0f - std::sqrt((x - 36.0f) * (x - 36.0f) + (y - 62.0f) * (y - 62.0f)) / 40.0f, 0.0f, 1.0f);
-        return {1.0f, 0.88f + 0.12f * hl};
-    });
+    // Squared distances to the centre and to the highlight, per row and per column.
+    const auto squares = [](float centre, float highlight) {
+        return [=](float v) { return std::pair<float, float>{(v - centre) * (v - centre), (v - highlight) * (v - highlight)}; };
+    };
+    static const std::shared_ptr<eng::Image> image =
+        paintSeparable(96, 96, squares(48.0f, 62.0f), squares(48.0f, 36.0f),
+                       [](std::pair<float, float> row, std::pair<float, float> column) -> std::pair<float, float> {
+                           const float r = std::sqrt(column.first + row.first);
+                           if (r > 46.0f) return {0.0f, 1.0f};
+                           if (r > 41.0f) return {1.0f, 0.55f};               // rim
+                           if (r > 31.0f && r < 35.0f) return {1.0f, 0.72f};  // inner ring
+                           // A soft highlight toward the top left.
+                           const float hl = std::clamp(1.0f - std::sqrt(column.second + row.second) / 40.0f, 0.0f, 1.0f);
+                           return {1.0f, 0.88f + 0.12f * hl};
+                       });
     return image;
 }
 
