@@ -22,7 +22,10 @@ eng::TemplateRef makeGhostPlane(const PlaneLook& look, const GhostLookData& ghos
     material->setBlend(eng::BlendMode::Transparent);
     const float spinSpeed = parts.propellerSpeed;
     return eng::makeTemplate("Ghost " + look.name, [look, meshes, mounts, material, spinSpeed](eng::SceneObject& root) {
-        if (!meshes->body) *meshes = {std::make_shared<eng::Mesh>(PlaneModels::body(look)), std::make_shared<eng::Mesh>(PlaneModels::propeller())};
+        if (!meshes->body) {
+            meshes->body = std::make_shared<eng::Mesh>(PlaneModels::body(look));
+            meshes->propeller = std::make_shared<eng::Mesh>(PlaneModels::propeller());
+        }
         addMeshChild(root, "Model", meshes->body, material);
         addPropellers(root, mounts, meshes->propeller, material, spinSpeed);
         setLayerRecursive(root, eng::kIgnoreRaycastLayer);
