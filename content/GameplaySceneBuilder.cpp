@@ -85,6 +85,7 @@ void buildParkedPlanes(eng::Scene& scene, const ContentLibrary& library, const L
         const game::PlaneLook& look = library.garagePlane(p.plane)->look;
         eng::SceneObject& o = scene.createObject("Apron " + look.name);
         o.placement().setPositionAndRotation(p.at, eng::fromEuler({0.0f, p.heading, 0.0f}));
+        if (!game::LandscapeParts::drawn(scene)) continue;  // scenery only: nothing to build headless
         o.addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(game::PlaneModels::body(look)), material);
         game::addPropellers(o, game::PlaneModels::propellerMounts(look),
                             std::make_shared<eng::Mesh>(game::PlaneModels::propeller()), material, 0.0f);

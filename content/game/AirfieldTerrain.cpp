@@ -110,12 +110,21 @@ void Airfield::buildTrees(eng::Scene& scene) const {
 float Airfield::groundHeight(float x, float z) const {
     const TerrainData& t = terrain_;
     const float mask = eng::smoothStep(60.0f, 340.0f, airfieldDistance(x, z));
-    const float hills =
-        std::max(0.0f, (eng::fractalNoise(x / t.hillScale + 3.1f, z / t.hillScale + 7.3f, 4) - 0.45f) * t.hillHeight);
-    const float beyond = outside(x, z, t.mountainMin.x, t.mountainMax.x, t.mountainMin.y, t.mountainMax.y);
-    const float ridge = 1.0f - std::fabs(2.0f * eng::fractalNoise(x / 260.0f + 11.0f, z / 260.0f + 2.0f, 3) - 1.0f);
-    const float mountains = eng::smoothStep(0.0f, 700.0f, beyond) * (70.0f + 260.0f * ridge * ridge);
-    const float h = mask * (hills + mountains);
+    // Noise that would only be multiplied by zero is not sampled: none on the
+    // flat ground, no ridges inside the mountains' rectangle.
+    float h = 0.0f;
+    if (mask != 0.0f) {
+        const float hills =
+            std::max(0.0f, (eng::fractalNoise(x / t.hillScale + 3.1f, z / t.hillScale + 7.3f, 4) - 0.45f) * t.hillHeight);
+        const float beyond = outside(x, z, t.mountainMin.x, t.mountainMax.x, t.mountainMin.y, t.mountainMax.y);
+        const float rise = eng::smoothStep(0.0f, 700.0f, beyond);
+        float mountains = 0.0f;
+        if (rise != 0.0f) {
+            const float ridge = 1.0f - std::fabs(2.0f * eng::fractalNoise(x / 260.0f + 11.0f, z / 260.0f + 2.0f, 3) - 1.0f);
+            mountains = rise * (70.0f + 260.0f * ridge * ridge);
+        }
+        h = mask * (hills + mountains);
+    }
     const float lake = lakeShare(t, x, z);
     return h * (1.0f - lake) + t.lakeBed * lake;
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include <glm/common.hpp>
 
 #include "content/game/ContentMath.h"
 #include "content/game/LandscapeParts.h"
@@ -39,22 +42,56 @@ eng::Mesh boulderMesh() {
 
 }  // namespace
 
+// The wobble (in [-0.5, 0.5]) moves a mesa's edge by at most 0.175 of its
+// radius, so from 1.2 radii on neither tier reaches a point (with cliffs
+// facing out) and the mesa adds nothing.
+CanyonTerrain::CanyonTerrain(const TerrainData& terrain, const RunwayData& runway)
+    : terrain_(terrain), shape_(*terrain.canyon), runway_(runway) {
+    constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+    for (const TerrainBlob& m : shape_.mesas) {
+        const bool bounded = shape_.cliff >= 0.0f && m.radius > 0.0f;
+        const float reach = bounded ? 1.2f * m.radius : kUnbounded;
+        reach_.push_back({m.centre.x, m.centre.y, bounded ? reach * reach : kUnbounded});
+        reachMin_ = glm::min(reachMin_, eng::Vec2(m.centre.x - reach, m.centre.y - reach));
+        reachMax_ = glm::max(reachMax_, eng::Vec2(m.centre.x + reach, m.centre.y + reach));
+    }
+}
+
 float CanyonTerrain::groundHeight(float x, float z) const {
     const float dunes = eng::fractalNoise(x / terrain_.hillScale + 3.1f, z / terrain_.hillScale + 7.3f, 3) * shape_.duneHeight;
-    const float wobble = (eng::fractalNoise(x / 150.0f + 5.0f, z / 150.0f + 2.0f, 3) - 0.5f);
+    // Most samples skip most mesas, and the wobble's noise too when no mesa
+    // is near and the rim does not need it.
+    const float out = outside(x, z, shape_.rimMin.x, shape_.rimMax.x, shape_.rimMin.y, shape_.rimMax.y);
+    float wobble = 0.0f;
+    bool wobbled = false;
+    const auto wobbleHere = [&] {
+        if (!wobbled) wobble = eng::fractalNoise(x / 150.0f + 5.0f, z / 150.0f + 2.0f, 3) - 0.5f;
+        wobbled = true;
+        return wobble;
+    };
     float mesas = 0.0f;
-    for (const TerrainBlob& m : shape_.mesas) {
-        const float d = std::hypot(x - m.centre.x, z - m.centre.y) + wobble * m.radius * 0.35f;
+    const bool nearMesas = x > reachMin_.x && x < reachMax_.x && z > reachMin_.y && z < reachMax_.y;
+    for (std::size_t i = 0; nearMesas && i < reach_.size(); ++i) {
+        const float dx = x - reach_[i].x, dz = z - reach_[i].z;
+        if (dx * dx + dz * dz >= reach_[i].squared) continue;
+        const TerrainBlob& m = shape_.mesas[i];
+        const float d = std::hypot(dx, dz) + wobbleHere() * m.radius * 0.35f;
         // Two tiers: a broad lower cliff and a narrower cap.
         const float lower = 1.0f - eng::smoothStep(m.radius - shape_.cliff, m.radius, d);
         const float upper = 1.0f - eng::smoothStep(m.radius * 0.68f - shape_.cliff, m.radius * 0.68f, d);
         mesas = std::max(mesas, m.height * (0.55f * lower + 0.45f * upper));
     }
-    // The cliffs' foot wanders outside the rectangle only, never into the course.
-    const float out = outside(x, z, shape_.rimMin.x, shape_.rimMax.x, shape_.rimMin.y, shape_.rimMax.y);
-    const float beyond = out + wobble * 160.0f * eng::smoothStep(0.0f, 200.0f, out);
-    const float rim = shape_.rimHeight * (0.5f * eng::smoothStep(0.0f, 90.0f, beyond) + 0.5f * eng::smoothStep(320.0f, 420.0f, beyond)) *
-                      (0.8f + 0.4f * eng::fractalNoise(x / 500.0f + 1.0f, z / 500.0f + 4.0f, 2));
+    // The cliffs' foot wanders outside the rectangle only, never into the
+    // course, by 80 units at most: from 501 out both tiers stand whatever the wobble.
+    float rim = 0.0f;
+    if (out > 0.0f) {
+        const auto tiersAt = [&](float beyond) {
+            return 0.5f * eng::smoothStep(0.0f, 90.0f, beyond) + 0.5f * eng::smoothStep(320.0f, 420.0f, beyond);
+        };
+        const float tiers = out >= 501.0f ? 1.0f : tiersAt(out + wobbleHere() * 160.0f * eng::smoothStep(0.0f, 200.0f, out));
+        // No tier, no rim: its noise would only be multiplied by zero.
+        if (tiers > 0.0f) rim = shape_.rimHeight * tiers * (0.8f + 0.4f * eng::fractalNoise(x / 500.0f + 1.0f, z / 500.0f + 4.0f, 2));
+    }
     return LandscapeParts::landMask(x, z) * (dunes + std::max(mesas, rim));
 }
 

@@ -48,11 +48,26 @@ eng::Mesh rockMesh() {
 }  // namespace
 
 float CoastTerrain::landShare(float x, float z) const {
-    // The shoreline wanders so that no island is a perfect circle.
-    const float wobble = (eng::fractalNoise(x / 340.0f + 1.7f, z / 340.0f + 5.1f, 3) - 0.5f) * shape_.shore * 1.4f;
-    float share = 1.0f - eng::smoothStep(shape_.mainIsland, shape_.mainIsland + shape_.shore, LandscapeParts::flatDistance(x, z) + wobble);
+    // The shoreline wanders so that no island is a perfect circle, by at most
+    // 0.7 of the shore's width round the main island and 0.42 round the
+    // others: with room for rounding, a point further out than that from
+    // every shore is open sea whatever the wobble, and its noise is not sampled.
+    float wobble = 0.0f;
+    bool wobbled = false;
+    const auto wobbleHere = [&] {
+        if (!wobbled) wobble = (eng::fractalNoise(x / 340.0f + 1.7f, z / 340.0f + 5.1f, 3) - 0.5f) * shape_.shore * 1.4f;
+        wobbled = true;
+        return wobble;
+    };
+    const bool shoresFace = shape_.shore >= 0.0f;
+    const float fromAirfield = LandscapeParts::flatDistance(x, z);
+    float share = 0.0f;
+    if (!(shoresFace && shape_.mainIsland >= 0.0f && fromAirfield >= (shape_.mainIsland + 1.7f * shape_.shore) * 1.01f + 1.0f))
+        share = 1.0f - eng::smoothStep(shape_.mainIsland, shape_.mainIsland + shape_.shore, fromAirfield + wobbleHere());
     for (const TerrainBlob& i : shape_.islands) {
-        const float d = std::hypot(x - i.centre.x, z - i.centre.y) + wobble * 0.6f;
+        const float dx = x - i.centre.x, dz = z - i.centre.y, reach = (i.radius + 1.5f * shape_.shore) * 1.01f + 1.0f;
+        if (shoresFace && i.radius > 0.0f && dx * dx + dz * dz >= reach * reach) continue;
+        const float d = std::hypot(dx, dz) + wobbleHere() * 0.6f;
         share = std::max(share, 1.0f - eng::smoothStep(i.radius, i.radius + shape_.shore, d));
     }
     return share;
@@ -74,7 +89,10 @@ float CoastTerrain::groundHeight(float x, float z) const {
         std::max(0.0f, eng::fractalNoise(x / terrain_.hillScale + 3.1f, z / terrain_.hillScale + 7.3f, 4) - 0.42f) * terrain_.hillHeight;
     float peaks = 0.0f;
     for (const TerrainBlob& i : shape_.islands) {
-        const float inner = 1.0f - eng::smoothStep(0.0f, i.radius, std::hypot(x - i.centre.x, z - i.centre.y));
+        // Past its radius an island's peak has fallen to nothing.
+        const float dx = x - i.centre.x, dz = z - i.centre.y, reach = i.radius * 1.01f + 1.0f;
+        if (i.radius > 0.0f && dx * dx + dz * dz >= reach * reach) continue;
+        const float inner = 1.0f - eng::smoothStep(0.0f, i.radius, std::hypot(dx, dz));
         peaks = std::max(peaks, i.height * inner * inner);
     }
     const float rugged = 0.75f + 0.5f * eng::fractalNoise(x / 180.0f + 8.0f, z / 180.0f + 1.0f, 3);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 namespace content::game {
 
@@ -74,27 +75,71 @@ struct StarOutline {
     }
 };
 
+// paint() for a shade that splits into what depends on y alone and what on
+// x alone: `row(y)` and `column(x)` are worked out once per sample row and
+// column, and `shade(row, column)` gives (alpha, brightness) from the two.
+// The samples, their order and their sums are paint()'s, so are the pixels.
+template <class Row, class Column, class Shade>
+std::shared_ptr<eng::Image> paintSeparable(int w, int h, const Row& row, const Column& column, const Shade& shade) {
+    const auto at = [](int pixel, int sample) { return static_cast<float>(pixel) + (static_cast<float>(sample) + 0.5f) / 4.0f; };
+    using ColumnInfo = decltype(column(0.0f));
+    using RowInfo = decltype(row(0.0f));
+    std::vector<ColumnInfo> columns;
+    columns.reserve(static_cast<std::size_t>(w * 4));
+    for (int x = 0; x < w; ++x)
+        for (int sx = 0; sx < 4; ++sx) columns.push_back(column(at(x, sx)));
+    auto img = std::make_shared<eng::Image>();
+    img->width = w;
+    img->height = h;
+    img->rgba.assign(static_cast<std::size_t>(w * h * 4), 0);
+    for (int y = 0; y < h; ++y) {
+        const RowInfo rows[4] = {row(at(y, 0)), row(at(y, 1)), row(at(y, 2)), row(at(y, 3))};
+        for (int x = 0; x < w; ++x) {
+            float a = 0.0f, lum = 0.0f;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const auto [ca, cl] = shade(rows[sy], columns[static_cast<std::size_t>(x * 4 + sx)]);
+                    a += ca;
+                    lum += ca * cl;
+                }
+            a /= 16.0f;
+            writePixel(*img, x, y, a, a > 0.0f ? lum / 16.0f / a : 1.0f);
+        }
+    }
+    return img;
+}
+
 std::shared_ptr<eng::Image> ladder(bool dots) {
     const int w = 64, h = 256;
-    return paint(w, h, [=](float x, float y) -> std::pair<float, float> {
+    const float cx = static_cast<float>(w) * 0.5f;
+    struct Row {
+        bool dot;    // a dot's row (the bank ladder's minor marks)
+        float dy2;   // squared distance to the dot's centre
+        bool near;   // within a tick's half thickness
+        float reach;  // the tick's half length
+    };
+    struct Column {
+        float fromSpine;  // distance to the middle
+        float dx2;        // squared distance to a dot's centre
+    };
+    const auto row = [=](float y) -> Row {
         // 50 units per texture height: a tick every 5 units is every h/10 pixels.
         const float step = static_cast<float>(h) / 10.0f;
         const float k = y / step;
         const float nearest = std::round(k);
         const float d = std::fabs(k - nearest) * step;  // pixels to the nearest tick
         const bool major = static_cast<int>(nearest) % 2 == 0;
-        if (dots && !major) {
-            const float cx = static_cast<float>(w) * 0.5f, cy = nearest * step;
-            const float r = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
-            return {r < 4.0f ? 1.0f : 0.0f, 1.0f};
-        }
+        const float cy = nearest * step;
         const float half = major ? 2.5f : 1.5f;
         const float len = major ? static_cast<float>(w) * 0.9f : static_cast<float>(w) * 0.5f;
-        const bool onTick = d < half && std::fabs(x - static_cast<float>(w) * 0.5f) < len * 0.5f;
+        return {dots && !major, (y - cy) * (y - cy), d < half, len * 0.5f};
+    };
+    const auto column = [=](float x) -> Column { return {std::fabs(x - cx), (x - cx) * (x - cx)}; };
+    return paintSeparable(w, h, row, column, [](const Row& r, const Column& c) -> std::pair<float, float> {
+        if (r.dot) return {std::sqrt(c.dx2 + r.dy2) < 4.0f ? 1.0f : 0.0f, 1.0f};
+        if (r.near && c.fromSpine < r.reach) return {1.0f, 1.0f};
         // A faint spine down the middle ties the ticks into a ladder.
-        const bool spine = std::fabs(x - static_cast<float>(w) * 0.5f) < 1.0f;
-        if (onTick) return {1.0f, 1.0f};
-        if (spine) return {0.35f, 1.0f};
+        if (c.fromSpine < 1.0f) return {0.35f, 1.0f};
         return {0.0f, 1.0f};
     });
 }
@@ -120,6 +165,12 @@ std::shared_ptr<eng::Image> ContentArt::star() {
         img->rgba.assign(128 * 128 * 4, 0);
         for (int y = 0; y < 128; ++y)
             for (int x = 0; x < 128; ++x) {
+                // A pixel a whole pixel outside the star's points' circle is clear.
+                const float ox = static_cast<float>(x) + 0.5f - c, oy = static_cast<float>(y) + 0.5f - (c - 2.0f);
+                if (ox * ox + oy * oy > 61.0f * 61.0f) {
+                    writePixel(*img, x, y, 0.0f, 1.0f);
+                    continue;
+                }
                 const float d = outline.inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
                 float a = 0.0f, l = 1.0f;
                 if (std::fabs(d) > 0.6f && std::fabs(d - rim) > 0.6f) {
@@ -144,15 +195,21 @@ std::shared_ptr<eng::Image> ContentArt::star() {
 }
 
 std::shared_ptr<eng::Image> ContentArt::coin() {
-    static const std::shared_ptr<eng::Image> image = paint(96, 96, [](float x, float y) -> std::pair<float, float> {
-        const float r = std::sqrt((x - 48.0f) * (x - 48.0f) + (y - 48.0f) * (y - 48.0f));
-        if (r > 46.0f) return {0.0f, 1.0f};
-        if (r > 41.0f) return {1.0f, 0.55f};                 // rim
-        if (r > 31.0f && r < 35.0f) return {1.0f, 0.72f};    // inner ring
-        // A soft highlight toward the top left.
-        const float hl = std::clamp(1.0f - std::sqrt((x - 36.0f) * (x - 36.0f) + (y - 62.0f) * (y - 62.0f)) / 40.0f, 0.0f, 1.0f);
-        return {1.0f, 0.88f + 0.12f * hl};
-    });
+    // Squared distances to the centre and to the highlight, per row and per column.
+    const auto squares = [](float centre, float highlight) {
+        return [=](float v) { return std::pair<float, float>{(v - centre) * (v - centre), (v - highlight) * (v - highlight)}; };
+    };
+    static const std::shared_ptr<eng::Image> image =
+        paintSeparable(96, 96, squares(48.0f, 62.0f), squares(48.0f, 36.0f),
+                       [](std::pair<float, float> row, std::pair<float, float> column) -> std::pair<float, float> {
+                           const float r = std::sqrt(column.first + row.first);
+                           if (r > 46.0f) return {0.0f, 1.0f};
+                           if (r > 41.0f) return {1.0f, 0.55f};               // rim
+                           if (r > 31.0f && r < 35.0f) return {1.0f, 0.72f};  // inner ring
+                           // A soft highlight toward the top left.
+                           const float hl = std::clamp(1.0f - std::sqrt(column.second + row.second) / 40.0f, 0.0f, 1.0f);
+                           return {1.0f, 0.88f + 0.12f * hl};
+                       });
     return image;
 }
 

@@ -9,6 +9,8 @@ namespace {
 
 constexpr int kSize = 256;
 
+std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
 struct Canvas {
     eng::Image& image;
 
@@ -21,12 +23,12 @@ struct Canvas {
         const auto mix = [&](int k, float v) {
             const float old = static_cast<float>(image.rgba[i + static_cast<std::size_t>(k)]) / 255.0f;
             const float value = out > 0.0f ? (v * a + old * under * (1.0f - a)) / out : 0.0f;
-            image.rgba[i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+            image.rgba[i + static_cast<std::size_t>(k)] = byte(value);
         };
         mix(0, c.r);
         mix(1, c.g);
         mix(2, c.b);
-        image.rgba[i + 3] = static_cast<std::uint8_t>(std::clamp(out, 0.0f, 1.0f) * 255.0f + 0.5f);
+        image.rgba[i + 3] = byte(out);
     }
     // A rounded box centred at (cx, cy) in 0..1 picture units, y up.
     void box(float cx, float cy, float w, float h, float round, eng::Color c) {
@@ -36,13 +38,19 @@ struct Canvas {
         const auto last = [&](float hi) { return std::min(kSize - 1, static_cast<int>(std::ceil(hi * s)) + 1); };
         const int x0 = first(cx - w * 0.5f), x1 = last(cx + w * 0.5f);
         const int y0 = kSize - 1 - last(cy + h * 0.5f), y1 = kSize - 1 - first(cy - h * 0.5f);
+        const std::uint8_t solid[4] = {byte(c.r), byte(c.g), byte(c.b), 255};
         for (int y = std::max(y0, 0); y <= std::min(y1, kSize - 1); ++y)
             for (int x = x0; x <= x1; ++x) {
                 const float px = (static_cast<float>(x) + 0.5f) / s - cx, py = (static_cast<float>(kSize - 1 - y) + 0.5f) / s - cy;
                 const float qx = std::fabs(px) - (w * 0.5f - round), qy = std::fabs(py) - (h * 0.5f - round);
                 const float outside = std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f)) +
                                       std::min(std::max(qx, qy), 0.0f) - round;
-                blend(x, y, c, std::clamp(0.5f - outside * s, 0.0f, 1.0f));
+                const float a = std::clamp(0.5f - outside * s, 0.0f, 1.0f);
+                // Full coverage hides what is there: blending would come to the colour itself.
+                if (a >= 1.0f && x >= 0 && x < image.width && y < image.height)
+                    std::copy(solid, solid + 4, &image.rgba[static_cast<std::size_t>((y * image.width + x) * 4)]);
+                else
+                    blend(x, y, c, a);
             }
     }
 };

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,30 +44,38 @@ namespace {
 
 using eng::Vec3;
 
-// Shared by every instance of one look.
+// Shared by every instance of one look, and by the player's plane with its
+// victory plane and wreck. The meshes are built when the first instance is
+// placed: a scene offers every garage plane but places one, and the victory
+// plane and the wreck only at the end of a run.
 struct LookAssets {
-    std::shared_ptr<eng::Mesh> body;
+    explicit LookAssets(const PlaneLook& planeLook) : look(planeLook), propellers(PlaneModels::propellerMounts(planeLook)) {
+        paint = eng::Material::make();
+        discMaterial = eng::Material::make({0.85f, 0.85f, 0.88f, 0.0f}, eng::Shading::Unlit);
+        discMaterial->setBlend(eng::BlendMode::Transparent);
+        discMaterial->setDoubleSided(true);
+    }
+    const std::shared_ptr<eng::Mesh>& bodyMesh() {
+        if (!body) body = std::make_shared<eng::Mesh>(PlaneModels::body(look));
+        return body;
+    }
+    void buildMeshes() {
+        bodyMesh();
+        if (!propeller) propeller = std::make_shared<eng::Mesh>(PlaneModels::propeller());
+        if (!disc) disc = std::make_shared<eng::Mesh>(PlaneModels::propellerDisc());
+    }
+
+    PlaneLook look;
     std::vector<PropellerMount> propellers;
+    std::shared_ptr<eng::Mesh> body;
     std::shared_ptr<eng::Mesh> propeller;
     std::shared_ptr<eng::Mesh> disc;
     std::shared_ptr<eng::Material> paint;
     std::shared_ptr<eng::Material> discMaterial;
 };
 
-LookAssets makeAssets(const PlaneLook& look) {
-    LookAssets a;
-    a.body = std::make_shared<eng::Mesh>(PlaneModels::body(look));
-    a.propellers = PlaneModels::propellerMounts(look);
-    a.propeller = std::make_shared<eng::Mesh>(PlaneModels::propeller());
-    a.disc = std::make_shared<eng::Mesh>(PlaneModels::propellerDisc());
-    a.paint = eng::Material::make();
-    a.discMaterial = eng::Material::make({0.85f, 0.85f, 0.88f, 0.0f}, eng::Shading::Unlit);
-    a.discMaterial->setBlend(eng::BlendMode::Transparent);
-    a.discMaterial->setDoubleSided(true);
-    return a;
-}
-
-void addModel(eng::SceneObject& root, const LookAssets& a, const PlanePartsData& parts) {
+void addModel(eng::SceneObject& root, LookAssets& a, const PlanePartsData& parts) {
+    a.buildMeshes();
     addMeshChild(root, "Model", a.body, a.paint);
     // The fast blades read as a faint spinning disc rather than a strobe.
     a.discMaterial->setColor(eng::Color{0.85f, 0.85f, 0.88f, parts.propellerBlurAlpha});
@@ -158,19 +167,19 @@ float distanceToBox(Vec3 p, Vec3 centre, Vec3 size) {
     return eng::magnitude(d);
 }
 
-// The wreck: the plane's model cut into the data's regions, each a loose body
-// that the wreck's first frame blows apart. A cut leaves a piece open, so its
-// inside is drawn too.
-eng::TemplateRef makeWreck(const PlaneLook& look, const PlanePartsData& parts) {
-    struct Piece {
-        std::string name;
-        float mass = 0.2f;
-        Vec3 centre{0.0f};
-        Vec3 size{0.0f};
-        std::shared_ptr<eng::Mesh> mesh;
-    };
+struct WreckPiece {
+    std::string name;
+    float mass = 0.2f;
+    Vec3 centre{0.0f};
+    Vec3 size{0.0f};
+    std::shared_ptr<eng::Mesh> mesh;
+};
+
+// The plane's model cut into the data's regions. A cut leaves a piece open,
+// so its inside is drawn too.
+std::vector<WreckPiece> cutWreck(const eng::Mesh& body, const PlanePartsData& parts) {
     std::vector<eng::Mesh> cut(parts.wreckPieces.size());
-    eng::Mesh model = PlaneModels::body(look);
+    eng::Mesh model = body;
     model.fillDefaults();
     // Without pieces in the data the wreck is just the blast.
     for (std::size_t t = 0; !cut.empty() && t + 2 < model.indices.size(); t += 3) {
@@ -191,25 +200,33 @@ eng::TemplateRef makeWreck(const PlaneLook& look, const PlanePartsData& parts) {
             out[k] = m.addVertex(model.positions[idx[k]], model.normals[idx[k]], model.colors[idx[k]], model.uvs[idx[k]]);
         m.addTriangle(out[0], out[1], out[2]);
     }
-    auto pieces = std::make_shared<std::vector<Piece>>();
+    std::vector<WreckPiece> pieces;
     for (std::size_t i = 0; i < cut.size(); ++i) {
         if (cut[i].triangleCount() == 0) continue;
         const eng::Bounds b = cut[i].bounds();
-        Piece p{parts.wreckPieces[i].name, parts.wreckPieces[i].mass, b.center(), glm::max(b.size(), Vec3(0.08f)), nullptr};
+        WreckPiece p{parts.wreckPieces[i].name, parts.wreckPieces[i].mass, b.center(), glm::max(b.size(), Vec3(0.08f)), nullptr};
         eng::Mesh local;
         local.append(cut[i], pose(-p.centre));
         p.mesh = std::make_shared<eng::Mesh>(std::move(local));
-        pieces->push_back(std::move(p));
+        pieces.push_back(std::move(p));
     }
+    return pieces;
+}
+
+// The wreck: loose bodies, one per piece of the cut model, that the wreck's
+// first frame blows apart. The model is cut at the first crash and kept.
+eng::TemplateRef makeWreck(std::shared_ptr<LookAssets> assets, const PlanePartsData& parts) {
+    auto pieces = std::make_shared<std::optional<std::vector<WreckPiece>>>();
     auto paint = eng::Material::make();
     paint->setDoubleSided(true);
     const float force = parts.wreckForce, radius = parts.wreckRadius;
-    return eng::makeTemplate("Wreck " + look.name, [pieces, paint, force, radius](eng::SceneObject& root) {
+    return eng::makeTemplate("Wreck " + assets->look.name, [assets, parts, pieces, paint, force, radius](eng::SceneObject& root) {
+        if (!*pieces) *pieces = cutWreck(*assets->bodyMesh(), parts);
         auto& blast = root.addComponent<flight::DestroyImpulse>();
         blast.Force = force;
         blast.Radius = radius;
         root.addComponent<eng::ImpulseSource>();
-        for (const Piece& p : *pieces) {
+        for (const WreckPiece& p : **pieces) {
             eng::SceneObject& o = addMeshChild(root, p.name, p.mesh, paint, p.centre);
             auto& body = o.addComponent<eng::RigidBody>();
             body.setMass(p.mass);
@@ -278,12 +295,13 @@ flight::AeroplaneUserControl4Axis& addPlayerControls(eng::SceneObject& root, con
     return controls;
 }
 
-eng::TemplateRef makeVictoryPlane(const PlaneLook& look, const ContentLibrary& library) {
-    auto assets = std::make_shared<LookAssets>(makeAssets(look));
+namespace {
+
+eng::TemplateRef victoryPlane(std::shared_ptr<LookAssets> assets, const ContentLibrary& library) {
     const PlanePartsData parts = library.planeParts();
     const eng::ParticleSettings smoke = library.particles("exhaust");
     const eng::AnimatorControllerRef flyOn = library.controller("victory-fly-on");
-    return eng::makeTemplate("Victory " + look.name, [assets, smoke, flyOn, parts](eng::SceneObject& root) {
+    return eng::makeTemplate("Victory " + assets->look.name, [assets, smoke, flyOn, parts](eng::SceneObject& root) {
         addModel(root, *assets, parts);
         addExhaust(root, true, smoke);
         auto& animator = root.addComponent<eng::Animator>();
@@ -293,17 +311,23 @@ eng::TemplateRef makeVictoryPlane(const PlaneLook& look, const ContentLibrary& l
     });
 }
 
+}  // namespace
+
+eng::TemplateRef makeVictoryPlane(const PlaneLook& look, const ContentLibrary& library) {
+    return victoryPlane(std::make_shared<LookAssets>(look), library);
+}
+
 eng::TemplateRef makePlayerPlane(const PlaneData& plane, const PlaneSounds& sounds, const ContentLibrary& library) {
-    auto assets = std::make_shared<LookAssets>(makeAssets(plane.look));
+    auto assets = std::make_shared<LookAssets>(plane.look);
     auto ladder = std::make_shared<eng::Mesh>(ladderMesh());
-    eng::TemplateRef victory = makeVictoryPlane(plane.look, library);
+    eng::TemplateRef victory = victoryPlane(assets, library);
     eng::AnimatorControllerRef stairs = library.controller("stairs");
     eng::AnimatorControllerRef boarding = library.controller("boarding");
     const eng::ParticleSettings smoke = library.particles("exhaust");
     const PlanePartsData parts = library.planeParts();
     const eng::ParticleSettings wind = library.particles(parts.nitroWind);
     const eng::TemplateRef explosion = makeExplosion(library.particles(parts.explosion));
-    const eng::TemplateRef wreck = makeWreck(plane.look, parts);
+    const eng::TemplateRef wreck = makeWreck(assets, parts);
     return eng::makeTemplate(plane.look.name, [=](eng::SceneObject& root) {
         root.setTag("Plane");
         addModel(root, *assets, parts);
@@ -398,7 +422,7 @@ eng::TemplateRef makePlayerPlane(const PlaneData& plane, const PlaneSounds& soun
 }
 
 eng::TemplateRef makeAiPlane(const PlaneData& plane, const ContentLibrary& library) {
-    auto assets = std::make_shared<LookAssets>(makeAssets(plane.look));
+    auto assets = std::make_shared<LookAssets>(plane.look);
     const PlanePartsData parts = library.planeParts();
     return eng::makeTemplate(plane.look.name, [assets, plane, parts](eng::SceneObject& root) {
         root.setTag("AIPlane");

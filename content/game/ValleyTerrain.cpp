@@ -51,8 +51,12 @@ float ValleyTerrain::groundHeight(float x, float z) const {
     const float sd = signedDistance(x, z);
     const float d = std::fabs(sd);
     const float rise = eng::smoothStep(shape_.floorHalfWidth, shape_.floorHalfWidth + shape_.wallWidth, d);
-    const float ridge = 1.0f - std::fabs(2.0f * eng::fractalNoise(x / 420.0f + 11.0f, z / 420.0f + 2.0f, 4) - 1.0f);
-    const float walls = shape_.wallHeight * std::pow(rise, 1.3f) * (0.45f + 0.9f * ridge * ridge);
+    // On the valley's floor the walls have not risen: their ridge noise would only be multiplied by zero.
+    float walls = 0.0f;
+    if (rise != 0.0f) {
+        const float ridge = 1.0f - std::fabs(2.0f * eng::fractalNoise(x / 420.0f + 11.0f, z / 420.0f + 2.0f, 4) - 1.0f);
+        walls = shape_.wallHeight * std::pow(rise, 1.3f) * (0.45f + 0.9f * ridge * ridge);
+    }
     const float floor =
         std::max(0.0f, eng::fractalNoise(x / terrain_.hillScale + 3.1f, z / terrain_.hillScale + 7.3f, 3) - 0.45f) * terrain_.hillHeight;
     float h = LandscapeParts::landMask(x, z) * (floor + walls);

@@ -52,31 +52,53 @@ int cellIndex(float floored) {
     return int(w) & 255;
 }
 
+// std::floor of a finite v, and its cell. Below 2^23 a float may have a
+// fraction and truncating toward zero is one step off for negative v; at or
+// above it every float is whole. Cheaper than the library's floor, which
+// the noise calls twice per layer.
+int floorCell(float v, float& floored) {
+    if (v > -8388608.0f && v < 8388608.0f) {
+        int i = static_cast<int>(v);
+        if (static_cast<float>(i) > v) --i;
+        floored = static_cast<float>(i);
+        return i & 255;
+    }
+    floored = v;
+    return cellIndex(v);
+}
+
+// One layer of noise at a finite point.
+inline float gradientNoise(float x, float y) {
+    float fx, fy;
+    const int xi = floorCell(x, fx), yi = floorCell(y, fy);
+    const float dx = x - fx, dy = y - fy;
+    const float u = fade(dx), v = fade(dy);
+
+    const int a = kPerm[xi], b = kPerm[xi + 1];
+    const float gaa = gradDot(kPerm[a + yi], dx, dy);
+    const float gab = gradDot(kPerm[a + yi + 1], dx, dy - 1.0f);
+    const float gba = gradDot(kPerm[b + yi], dx - 1.0f, dy);
+    const float gbb = gradDot(kPerm[b + yi + 1], dx - 1.0f, dy - 1.0f);
+
+    const float x0 = gaa + u * (gba - gaa);
+    const float x1 = gab + u * (gbb - gab);
+    const float n = x0 + v * (x1 - x0);
+    const float r = (n + 1.0f) * 0.5f;
+    return r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
+}
+
 }  // namespace
 
 float perlinNoise(float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;
-    float fx = std::floor(x), fy = std::floor(y);
-    int xi = cellIndex(fx), yi = cellIndex(fy);
-    float dx = x - fx, dy = y - fy;
-    float u = fade(dx), v = fade(dy);
-
-    int aa = kPerm[kPerm[xi] + yi];
-    int ab = kPerm[kPerm[xi] + yi + 1];
-    int ba = kPerm[kPerm[xi + 1] + yi];
-    int bb = kPerm[kPerm[xi + 1] + yi + 1];
-
-    float x0 = gradDot(aa, dx, dy) + u * (gradDot(ba, dx - 1.0f, dy) - gradDot(aa, dx, dy));
-    float x1 = gradDot(ab, dx, dy - 1.0f) + u * (gradDot(bb, dx - 1.0f, dy - 1.0f) - gradDot(ab, dx, dy - 1.0f));
-    float n = x0 + v * (x1 - x0);
-    float r = (n + 1.0f) * 0.5f;
-    return r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
+    return gradientNoise(x, y);
 }
 
 float fractalNoise(float x, float y, int octaves) {
     float sum = 0.0f, amp = 0.5f, norm = 0.0f;
     for (int i = 0; i < octaves; ++i) {
-        sum += amp * perlinNoise(x, y);
+        // Each layer's point stays finite until it overflows; the check is per layer.
+        sum += amp * (std::isfinite(x) && std::isfinite(y) ? gradientNoise(x, y) : 0.5f);
         norm += amp;
         x = x * 2.03f + 17.0f;
         y = y * 2.03f + 5.0f;

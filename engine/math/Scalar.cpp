@@ -28,10 +28,4 @@ float deltaAngle(float current, float target) {
     return d;
 }
 
-float smoothStep(float e0, float e1, float x) {
-    if (e1 == e0) return x < e0 ? 0.0f : 1.0f;
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
-
 }  // namespace eng

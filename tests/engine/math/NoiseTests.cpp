@@ -68,5 +68,26 @@ TEST(Noise, FractalNoiseStaysInRangeAndAddsDetail) {
     EXPECT_FLOAT_EQ(fractalNoise(1.3f, 2.7f, 1), perlinNoise(1.3f, 2.7f)) << "one octave is the noise itself";
 }
 
+// Every landscape and the AI planes' wander are built from these values, and
+// kept best runs replay against them: the noise must give exactly what it
+// always gave, on both sides of zero, at large coordinates and at -0.
+TEST(Noise, GivesTheValuesItAlwaysGave) {
+    const struct {
+        float x, y, noise, fractal4;
+    } pinned[] = {
+        {0x1.333334p-2f, 0x1.666666p-1f, 0x1.569f6cp-1f, 0x1.3caf16p-1f},
+        {-0x1p-2f, 0x1.8p+0f, 0x1.e8e7fp-2f, 0x1.f4dd66p-2f},
+        {-0x1.ep+1f, -0x1.866666p+3f, 0x1.d94ac4p-3f, 0x1.d3cf38p-2f},
+        {0x1.edd2f2p+6f, -0x1.3b999ap+6f, 0x1.e6752ap-2f, 0x1.040878p-1f},
+        {-0x1.f44p+9f, 0x1.f41p+10f, 0x1.057bc6p-1f, 0x1.f09b28p-2f},
+        {0x1.fffffep+22f, -0x1.fffffep+22f, 0x1.8p-2f, 0x1.bbbbbcp-2f},
+        {-0x1.d4ccccp+4f, -0x0p+0f, 0x1.7f7304p-2f, 0x1.6d6cd6p-2f},
+    };
+    for (const auto& p : pinned) {
+        EXPECT_EQ(perlinNoise(p.x, p.y), p.noise) << p.x << ", " << p.y;
+        EXPECT_EQ(fractalNoise(p.x, p.y, 4), p.fractal4) << p.x << ", " << p.y;
+    }
+}
+
 }  // namespace
 }  // namespace eng
