@@ -13,7 +13,9 @@
 // CPU time in a window swings with the software rasteriser's work, so a
 // second mode counts instead of timing: one level, the ghost on or off,
 // flies the same frames as the bench untimed, with callgrind's
-// instrumentation switched on for those frames alone.
+// instrumentation switched on for those frames alone. To keep a run under
+// valgrind short, it draws only from take-off on (30 frames to warm up the
+// driver, then the counted ones), each frame drawn by hand after its step.
 //
 //   valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes
 //       bench_ghost --count --ghost=on|off [--frames=N] [--window=WxH | --headless] [--shot=FILE]
@@ -66,9 +68,13 @@ struct Level {
         int width = 1280, height = 720;
         const play::GhostTrack* kept = nullptr;  // the run the ghost flies; none: no ghost
         play::GhostTrack* record = nullptr;      // samples the player's flight into it
+        // Draws only the frames after take-off, by hand after each step: the
+        // boarding frames, drawn, are most of a run under valgrind.
+        bool drawnInFlight = false;
     };
 
-    explicit Level(const Setup& setup) : engine(config(setup.windowed)), record(setup.record) {
+    explicit Level(const Setup& setup)
+        : engine(config(setup.windowed && !setup.drawnInFlight)), record(setup.record), handDrawn(setup.drawnInFlight) {
         if (setup.windowed && !openWindow(setup.width, setup.height)) return;
         engine.addSystem<eng::DataFolder>(eng::DataFolder::sourceFolder());
         engine.scenes().setBuildList(content::buildList(content::ContentLibrary::load(eng::DataFolder::sourceFolder())));
@@ -82,6 +88,7 @@ struct Level {
         for (int i = 0; i < 120; ++i) frame();
         ready = bot->phase() == app::AutoplayBot::Phase::Fly;
         if (!ready) error = "the bot did not take off";
+        drawing = handDrawn && renderer;
     }
     static eng::EngineConfig config(bool windowed) {
         eng::EngineConfig c;
@@ -118,6 +125,7 @@ struct Level {
     void frame() {
         bot->beforeFrame();
         engine.advance(app::HeadlessRunner::kFrameSeconds);
+        if (drawing) renderer->render();
         if (record) sample();
     }
     // As the ghost samples a run, but a few metres to the plane's left.
@@ -145,6 +153,8 @@ struct Level {
     double start = 0.0;
     std::string error;
     bool ready = false;
+    bool handDrawn = false;
+    bool drawing = false;
 };
 
 // The run the ghost flies: the bot's own flight of the level beside it, so
@@ -258,12 +268,17 @@ int count(int argc, char** argv) {
 
     // Flown both ways, so that the two levels start from the same state.
     std::string error;
-    const play::GhostTrack kept = flownBeside(frames + 1, error);
+    constexpr int kWarmFrames = 30;  // the first frames drawn build the driver's shaders and buffers
+    const play::GhostTrack kept = flownBeside(kWarmFrames + frames + 1, error);
     if (!error.empty()) {
         std::fprintf(stderr, "bench_ghost: %s\n", error.c_str());
         return 1;
     }
-    Level level({.windowed = windowed, .width = width, .height = height, .kept = ghost ? &kept : nullptr});
+    Level level({.windowed = windowed,
+                 .width = width,
+                 .height = height,
+                 .kept = ghost ? &kept : nullptr,
+                 .drawnInFlight = true});
     const eng::Scene* scene = level.engine.scenes().activeScene();
     eng::SceneObject* holder = level.ready && scene ? scene->find("Ghost Run") : nullptr;
     auto* run = holder ? holder->getComponent<play::GhostRun>() : nullptr;
@@ -273,6 +288,7 @@ int count(int argc, char** argv) {
         return 1;
     }
 
+    for (int i = 0; i < kWarmFrames; ++i) level.frame();
     const double start = cpuSeconds();
     CALLGRIND_START_INSTRUMENTATION;
     for (int i = 0; i < frames; ++i) level.frame();

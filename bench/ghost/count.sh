@@ -13,6 +13,7 @@
 # under valgrind takes minutes, not hours) change what is flown. llvmpipe
 # runs LP_NUM_THREADS raster threads (default here 2, not one per core), so
 # that the all-threads count is the same on every machine.
+# SKYRACE_GHOST_OUT=DIR keeps the callgrind files (on.out-NN, off.out-NN).
 set -eu
 build=${1:-build}
 bench="$build/bench/ghost/bench_ghost"
@@ -22,19 +23,29 @@ window=${SKYRACE_GHOST_WINDOW:-320x180}
 command -v valgrind >/dev/null || { echo "count.sh: valgrind is not installed" >&2; exit 1; }
 LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 export LP_NUM_THREADS
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+if [ -n "${SKYRACE_GHOST_OUT:-}" ]; then
+    out=$SKYRACE_GHOST_OUT  # the callgrind files are kept there, for callgrind_annotate
+    mkdir -p "$out"
+else
+    out=$(mktemp -d)
+    trap 'rm -rf "$out"' EXIT
+fi
 
 # The total instructions of callgrind output files (the first event, Ir).
 instructions() {
     awk '/^totals:/ { n += $2 } END { printf "%.0f", n }' "$@"
 }
 
+# The two runs are independent: they run side by side.
 for ghost in on off; do
     # The bench falls back to SDL's offscreen driver when there is no display.
-    if ! valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
+    (valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
         --callgrind-out-file="$out/$ghost.out" "$bench" --count --ghost="$ghost" --frames="$frames" \
-        --window="$window" >"$out/$ghost.txt" 2>"$out/$ghost.log"; then
+        --window="$window" >"$out/$ghost.txt" 2>"$out/$ghost.log"; echo $? >"$out/$ghost.rc") &
+done
+wait
+for ghost in on off; do
+    if [ "$(cat "$out/$ghost.rc")" != 0 ]; then
         echo "count.sh: the run with the ghost $ghost failed:" >&2
         cat "$out/$ghost.txt" >&2
         grep -v '^==' "$out/$ghost.log" | tail -5 >&2
