@@ -93,7 +93,7 @@ row "heap allocations per steady frame, headless ($steady_frames frames)" "$(awk
 row "peak resident memory, headless runs (MiB)" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')" "<= 40" "v <= 40"
 row "cost per added AI plane at 32 / at 2 (bench_level)" "$scale" "<= 1.5" "v <= 1.5"
 row "windowed main-thread CPU, % of a 60 Hz frame (less GL)" "$windowed" "<= 5" "v <= 5"
-row "ghost's share of a windowed frame, main-thread instructions %" "$ghost_share" "< 2" "v < 2"
+row "ghost's share of a windowed frame, main-thread instr., %" "$ghost_share" "< 2" "v < 2"
 echo
 echo "Whole runs (factor, simulated s, wall s incl. start and scene build, peak KiB): first level $first; last level $last_level: $last"
 echo
