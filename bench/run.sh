@@ -4,7 +4,8 @@
 # count of a fixed headless run, the figure that does not drift on a shared
 # machine. The windowed figure runs under xvfb-run when there is no display.
 # Usage: bench/run.sh [BUILD_DIR] (default: build, built beforehand).
-# Set SKYRACE_BENCH_CALLGRIND=0 to skip the callgrind run (about a minute).
+# Set SKYRACE_BENCH_CALLGRIND=0 to skip the callgrind run (about a minute),
+# SKYRACE_BENCH_GHOST_COUNT=0 to skip the ghost's instruction count.
 set -eu
 build=${1:-build}
 app="$build/app/skyrace"
@@ -69,6 +70,14 @@ if [ -x "$build/bench/windowed/windowed_cpu" ]; then
     windowed=$(sed -n 's/^windowed main-thread CPU = \([0-9.]*\) %.*/\1/p' "$logs/windowed.txt" 2>/dev/null || true)
 fi
 
+# The ghost's share of a windowed frame as main-thread instructions
+# (bench/ghost/count.sh, two runs under callgrind side by side).
+ghost_share=""
+if [ "${SKYRACE_BENCH_GHOST_COUNT:-1}" != 0 ] && command -v valgrind >/dev/null && [ -x "$build/bench/ghost/bench_ghost" ]; then
+    "$(dirname "$0")/ghost/count.sh" "$build" >"$logs/ghost_count.txt" 2>&1 || true
+    ghost_share=$(sed -n 's/^  main thread: .*ghost share +*\([-0-9.]*\) %.*/\1/p' "$logs/ghost_count.txt")
+fi
+
 row() {  # figure, value, goal text, awk condition on v
     met=$(awk -v v="$2" "BEGIN { if (v == \"\") print \"not measured\"; else if ($4) print \"met\"; else print \"missed\" }")
     printf '| %-58s | %12s | %-14s | %-12s |\n' "$1" "$2" "$3" "$met"
@@ -84,6 +93,7 @@ row "heap allocations per steady frame, headless ($steady_frames frames)" "$(awk
 row "peak resident memory, headless runs (MiB)" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')" "<= 40" "v <= 40"
 row "cost per added AI plane at 32 / at 2 (bench_level)" "$scale" "<= 1.5" "v <= 1.5"
 row "windowed main-thread CPU, % of a 60 Hz frame (less GL)" "$windowed" "<= 5" "v <= 5"
+row "ghost's share of a windowed frame, main-thread instr., %" "$ghost_share" "< 2" "v < 2"
 echo
 echo "Whole runs (factor, simulated s, wall s incl. start and scene build, peak KiB): first level $first; last level $last_level: $last"
 echo
@@ -92,6 +102,9 @@ sed -n '/^AI planes/,/^cost per added/p' "$logs/bench_level.txt"
 echo
 echo "Windowed (bench/windowed/windowed_cpu):"
 grep '^frames' "$logs/windowed.txt" 2>/dev/null || echo "not run (no display and no xvfb-run)"
+echo
+echo "Ghost instruction count (bench/ghost/count.sh):"
+cat "$logs/ghost_count.txt" 2>/dev/null || echo "not run (SKYRACE_BENCH_GHOST_COUNT=0 or no valgrind)"
 echo
 echo "Every benchmark's own table:"
 for f in "$logs"/bench_*.txt; do
