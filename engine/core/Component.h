@@ -86,7 +86,8 @@ public:
     virtual void onDestroy() {}
 
     // The three per-step ticks, as bits: which of them a class overrides.
-    enum Tick : std::uint8_t { kPhysicsTick = 1, kFrameTick = 2, kLateTick = 4, kEveryTick = 7 };
+    // Bit k is the engine's tick list k.
+    enum Tick : std::uint8_t { kPhysicsTick = 1 << 0, kFrameTick = 1 << 1, kLateTick = 1 << 2, kEveryTick = 7 };
     static constexpr int kTickKinds = 3;
     template <class T>
     static constexpr std::uint8_t ticksOf() {

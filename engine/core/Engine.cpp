@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -50,10 +51,10 @@ void Engine::run(int frames, double frameSeconds) {
 static_assert(Component::kTickKinds == 3, "Engine::ticking_ holds one list per tick");
 
 template <class F>
-void Engine::forEachStartedLive(int tick, F&& f) {
+void Engine::forEachStartedLive(std::uint8_t tick, F&& f) {
     // Components that come to life during this walk are appended and not
     // visited; ones that leave it leave a hole.
-    const std::vector<Component*>& list = ticking_[static_cast<std::size_t>(tick)];
+    const std::vector<Component*>& list = ticking_[static_cast<std::size_t>(std::countr_zero(unsigned{tick}))];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
         if (Component* c = list[i]; c && c->started_ && !c->destroyRequested_) f(*c);
@@ -81,20 +82,20 @@ void Engine::frame() {
     for (int i = 0; i < ticks; ++i) {
         time_.fixedTime_ += Time::kFixedStep;
         time_.inPhysicsTick_ = true;
-        forEachStartedLive(0, [](Component& c) { c.onPhysicsTick(); });
+        forEachStartedLive(Component::kPhysicsTick, [](Component& c) { c.onPhysicsTick(); });
         for (auto& s : systems_) s.system->physicsStep(Time::kFixedStep);
         time_.inPhysicsTick_ = false;
     }
 
     // 2. first frames, frame ticks
     runFirstFrames();
-    forEachStartedLive(1, [](Component& c) { c.onFrameTick(); });
+    forEachStartedLive(Component::kFrameTick, [](Component& c) { c.onFrameTick(); });
 
     // 3. delayed calls and waiting routines
     scheduler_.update(time_.time_, time_.realtime_, time_.frameCount_);
 
     // 4. late ticks
-    forEachStartedLive(2, [](Component& c) { c.onLateTick(); });
+    forEachStartedLive(Component::kLateTick, [](Component& c) { c.onLateTick(); });
     for (auto& s : systems_) s.system->lateFrame();
 
     // 5. rendering, destruction, scene activation

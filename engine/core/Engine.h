@@ -160,7 +160,7 @@ private:
 
     void runFirstFrames();
     template <class F>
-    void forEachStartedLive(int tick, F&& f);  // tick: 0 physics, 1 frame, 2 late
+    void forEachStartedLive(std::uint8_t tick, F&& f);  // one Component::Tick bit
     void compactLive();
     void teardown(SceneObject& o);
     void teardown(Component& c);
