@@ -12,8 +12,13 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 
 # Header-only libraries without a CMake package of their own.
+# GLM's configuration changes its types and inline functions, so every
+# translation unit must see the same one: a target that reaches engine/math
+# only through another library's headers would otherwise compile a second
+# Vec3, and the linker keeps whichever copy of an inline function it meets
+# first (a right-handed lookAt in a left-handed engine).
+add_compile_definitions(GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL GLM_FORCE_LEFT_HANDED)
 add_library(sky_glm INTERFACE)
-target_compile_definitions(sky_glm INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL GLM_FORCE_LEFT_HANDED)
 add_library(sky_cli11 INTERFACE)
 # Debian's cpp-httplib is a compiled library whose header needs the package's
 # own defines, so it is used through its pkg-config module.

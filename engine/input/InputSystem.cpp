@@ -21,7 +21,11 @@ void InputSystem::releaseKey(std::string_view name) {
     if (auto it = keys_.find(normalizeInputName(name)); it != keys_.end()) keys_.erase(it);
 }
 
-bool InputSystem::keyDown(std::string_view name) const { return keys_.count(normalizeInputName(name)) > 0; }
+// Nothing held is the usual case, asked by every binding every frame: it
+// needs no name normalised.
+bool InputSystem::keyDown(std::string_view name) const {
+    return !keys_.empty() && keys_.count(normalizeInputName(name)) > 0;
+}
 
 void InputSystem::queue(PointerInput::Kind kind, int pointerId, Vec2 position) {
     pending_.push_back({kind, pointerId, position});
@@ -101,7 +105,7 @@ void InputSystem::releaseGamepadButton(std::string_view name) {
 }
 
 bool InputSystem::gamepadButton(std::string_view name) const {
-    return padButtons_.count(normalizeInputName(name)) > 0;
+    return !padButtons_.empty() && padButtons_.count(normalizeInputName(name)) > 0;
 }
 
 void InputSystem::setFocus(bool focused) {

@@ -35,10 +35,20 @@ Quat angleAxis(float degrees, Vec3 axis) {
     return glm::angleAxis(degrees * kDeg2Rad, n);
 }
 
+namespace {
+// angleAxis about a unit axis, bit for bit: the axis needs no normalising,
+// and a turn of +0 is glm's identity without its sine and cosine (most Euler
+// turns spin about one axis only).
+Quat aboutUnitAxis(float degrees, Vec3 unitAxis) {
+    if (degrees == 0.0f && !std::signbit(degrees)) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return glm::angleAxis(degrees * kDeg2Rad, unitAxis);
+}
+}  // namespace
+
 Quat fromEuler(Vec3 degrees) {
-    Quat qx = angleAxis(degrees.x, Vec3(1.0f, 0.0f, 0.0f));
-    Quat qy = angleAxis(degrees.y, Vec3(0.0f, 1.0f, 0.0f));
-    Quat qz = angleAxis(degrees.z, Vec3(0.0f, 0.0f, 1.0f));
+    Quat qx = aboutUnitAxis(degrees.x, Vec3(1.0f, 0.0f, 0.0f));
+    Quat qy = aboutUnitAxis(degrees.y, Vec3(0.0f, 1.0f, 0.0f));
+    Quat qz = aboutUnitAxis(degrees.z, Vec3(0.0f, 0.0f, 1.0f));
     return qy * qx * qz;
 }
 

@@ -253,6 +253,8 @@ public:
     // False when nothing the filter accepts can be inside the box: every ray
     // within it would miss (a terrain counts only where its heights reach the box).
     bool mayMeet(const btVector3& low, const btVector3& high, const QueryFilter& filter) const;
+    // The same for the static geometry that stops a body (fixed, not a trigger).
+    bool mayMeetStatic(const btVector3& low, const btVector3& high) const;
     std::size_t overlapSphere(Vec3 centre, float radius, const QueryFilter& filter, Collider** out,
                               std::size_t capacity);
     // Sweeps a convex shape from `from` to `to` (both orientations `rotation`).

@@ -202,10 +202,14 @@ void WorldImpl::forEachPenetration(btCollisionShape& shape, const btTransform& a
     broadphase_->aabbTest(low, high, bounds);
 }
 
-bool WorldImpl::mayMeet(const btVector3& low, const btVector3& high, const QueryFilter& filter) const {
+namespace {
+// Whether an object `counts` takes lies in the box: any such object for a
+// shape other than a terrain, a terrain only where its heights reach the box.
+template <class Counts>
+bool boundsMeet(btBroadphaseInterface& broadphase, const btVector3& low, const btVector3& high, Counts counts) {
     bool met = false;
     auto visit = [&](const btCollisionObject* object) {
-        if (met || !mayHit(object->getBroadphaseHandle(), filter)) return;
+        if (met || !counts(*object)) return;
         const btCollisionShape* shape = object->getCollisionShape();
         const auto* terrain =
             shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE ? dynamic_cast<const TerrainShape*>(shape) : nullptr;
@@ -218,8 +222,19 @@ bool WorldImpl::mayMeet(const btVector3& low, const btVector3& high, const Query
         met = terrain->mayTouch(localLow, localHigh);
     };
     BoundsCallback bounds(visit);
-    broadphase_->aabbTest(low, high, bounds);
+    broadphase.aabbTest(low, high, bounds);
     return met;
+}
+}  // namespace
+
+bool WorldImpl::mayMeet(const btVector3& low, const btVector3& high, const QueryFilter& filter) const {
+    return boundsMeet(*broadphase_, low, high,
+                      [&](const btCollisionObject& o) { return mayHit(o.getBroadphaseHandle(), filter); });
+}
+
+bool WorldImpl::mayMeetStatic(const btVector3& low, const btVector3& high) const {
+    return boundsMeet(*broadphase_, low, high,
+                      [](const btCollisionObject& o) { return o.isStaticObject() && o.hasContactResponse(); });
 }
 
 std::size_t WorldImpl::overlapSphere(Vec3 centre, float radius, const QueryFilter& filter, Collider** out,
@@ -253,16 +268,33 @@ detail::QueryFilter filterFor(const detail::WorldImpl& impl, LayerMask layers, T
 }
 }  // namespace
 
+namespace {
+// A ray of finite length whose bound meets nothing it could hit (a look
+// ahead over open ground, high above the terrain's heights) misses without
+// Bullet's walk of every object and triangle along it.
+bool finiteRayMisses(const detail::WorldImpl& impl, Vec3 origin, Vec3 direction, float maxDistance,
+                     const detail::QueryFilter& filter) {
+    if (!(maxDistance > 0.0f) || !std::isfinite(maxDistance)) return false;
+    const Vec3 dir = normalized(direction);
+    const Vec3 end = origin + dir * maxDistance;
+    return !impl.mayMeet(detail::toBt(glm::min(origin, end)), detail::toBt(glm::max(origin, end)), filter);
+}
+}  // namespace
+
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, LayerMask layers,
                            TriggerQuery triggers) const {
     impl_->refresh();
-    return impl_->raycast(origin, direction, maxDistance, &hit, filterFor(*impl_, layers, triggers));
+    const detail::QueryFilter filter = filterFor(*impl_, layers, triggers);
+    if (finiteRayMisses(*impl_, origin, direction, maxDistance, filter)) return false;
+    return impl_->raycast(origin, direction, maxDistance, &hit, filter);
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layers,
                            TriggerQuery triggers) const {
     impl_->refresh();
-    return impl_->raycast(origin, direction, maxDistance, nullptr, filterFor(*impl_, layers, triggers));
+    const detail::QueryFilter filter = filterFor(*impl_, layers, triggers);
+    if (finiteRayMisses(*impl_, origin, direction, maxDistance, filter)) return false;
+    return impl_->raycast(origin, direction, maxDistance, nullptr, filter);
 }
 
 bool PhysicsWorld::checkSphere(Vec3 centre, float radius, LayerMask layers, TriggerQuery triggers) const {

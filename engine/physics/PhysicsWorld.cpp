@@ -712,6 +712,10 @@ void WorldImpl::sweepFastBodies() {
         const btVector3 moved = to - from;
         if (moved.length2() <= thinnest * thinnest) continue;
         const btScalar radius = half.length();
+        btVector3 pathLow = from, pathHigh = from;
+        pathLow.setMin(to);
+        pathHigh.setMax(to);
+        if (!mayMeetStatic(pathLow, pathHigh)) continue;  // nothing fixed along the path
         StaticRayCallback hit(from, to);
         world_->rayTest(from, to, hit);
         if (!hit.hasHit()) continue;

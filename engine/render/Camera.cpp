@@ -50,11 +50,27 @@ Mat4 Camera::projectionMatrix(float aspect) const {
     return glm::perspective(fieldOfView_ * kDeg2Rad, aspect, nearClip_, farClip_);
 }
 
-Mat4 Camera::viewProjection(const ScreenSize& screen) const { return projectionMatrix(aspectOf(screen)) * viewMatrix(); }
+const Camera::Matrices& Camera::matrices(float aspect) const {
+    const Placement& p = placement();
+    const Vec3 position = p.position();
+    const Quat rotation = p.rotation();
+    Matrices& m = matrices_;
+    if (m.valid && m.position == position && m.rotation == rotation && m.fieldOfView == fieldOfView_ &&
+        m.nearClip == nearClip_ && m.farClip == farClip_ && m.aspect == aspect)
+        return m;
+    m = {position, rotation, fieldOfView_, nearClip_, farClip_, aspect, viewMatrix(), projectionMatrix(aspect), true};
+    return m;
+}
+
+Mat4 Camera::viewProjection(const ScreenSize& screen) const {
+    const Matrices& m = matrices(aspectOf(screen));
+    return m.projection * m.view;
+}
 
 Vec3 Camera::worldToScreenPoint(Vec3 world, const ScreenSize& screen) const {
-    const Vec4 viewPos = viewMatrix() * Vec4(world, 1.0f);
-    const Vec4 clip = projectionMatrix(aspectOf(screen)) * viewPos;
+    const Matrices& m = matrices(aspectOf(screen));
+    const Vec4 viewPos = m.view * Vec4(world, 1.0f);
+    const Vec4 clip = m.projection * viewPos;
     if (clip.w == 0.0f) return {0.0f, 0.0f, viewPos.z};
     const Vec3 ndc = Vec3(clip) / clip.w;
     return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(screen.width),

@@ -44,6 +44,18 @@ public:
     Vec3 worldToScreenPoint(Vec3 world, const ScreenSize& screen) const;
 
 private:
+    // The matrices last worked out and what they came from: the HUD projects
+    // several points a frame through a camera that has not moved.
+    struct Matrices {
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float fieldOfView = 0.0f, nearClip = 0.0f, farClip = 0.0f, aspect = 0.0f;
+        Mat4 view{1.0f}, projection{1.0f};
+        bool valid = false;
+    };
+    const Matrices& matrices(float aspect) const;
+
+    mutable Matrices matrices_;
     float fieldOfView_ = 60.0f;
     float nearClip_ = 0.3f;
     float farClip_ = 3000.0f;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <random>
 
 namespace eng {
@@ -47,6 +50,24 @@ TEST(Rotation, EulerOrderIsZThenXThenY) {
     for (const Case& c : cases)
         EXPECT_TRUE(vecNear(rotate(fromEuler(c.euler), c.v), c.expected))
             << "euler (" << c.euler.x << ", " << c.euler.y << ", " << c.euler.z << ")";
+}
+
+// The Euler composition skips work for zero turns; it must stay the product
+// of the three angleAxis turns bit for bit, signed zeros included (a -0
+// component still goes through the sine).
+TEST(Rotation, EulerIsTheProductOfItsAxisTurnsBitForBit) {
+    const float angles[] = {0.0f, -0.0f, 1e-30f, 0.25f, -37.5f, 90.0f, 180.0f, 1234.5f};
+    const auto bits = [](Quat q) {
+        return std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(q.w), std::bit_cast<std::uint32_t>(q.x),
+                                            std::bit_cast<std::uint32_t>(q.y), std::bit_cast<std::uint32_t>(q.z)};
+    };
+    for (float x : angles)
+        for (float y : angles)
+            for (float z : angles) {
+                const Quat expected = angleAxis(y, Vec3(0, 1, 0)) * angleAxis(x, Vec3(1, 0, 0)) *
+                                      angleAxis(z, Vec3(0, 0, 1));
+                ASSERT_EQ(bits(fromEuler(Vec3(x, y, z))), bits(expected)) << "euler (" << x << ", " << y << ", " << z << ")";
+            }
 }
 
 TEST(Rotation, EulerReadingsLieIn0To360) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
@@ -147,6 +149,50 @@ TEST_F(QueryTest, HeightFieldSplitsEachCellAlongItsRisingDiagonal) {
         EXPECT_EQ(hit.collider->object().name(), "Terrain");
     }
     EXPECT_FALSE(world->raycast({9.0f, 50.0f, 20.0f}, {0, -1, 0})) << "off the grid";
+}
+
+// A finite ray whose bound meets nothing it could hit is answered without
+// Bullet's walk; what it answers must be what the full ray cast finds within
+// its length. Rays of every slant over a bumpy terrain with a mesa, a box on
+// it and a body flying above, each against the same ray unlimited.
+TEST_F(QueryTest, FiniteRaysFindWhatTheUnlimitedRayFindsWithinTheirLength) {
+    constexpr int kW = 40, kD = 30;
+    std::vector<float> heights(static_cast<std::size_t>(kW * kD));
+    for (int z = 0; z < kD; ++z)
+        for (int x = 0; x < kW; ++x)
+            heights[static_cast<std::size_t>(z * kW + x)] =
+                (x - 25) * (x - 25) + (z - 9) * (z - 9) <= 9
+                    ? 30.0f
+                    : 2.0f * std::sin(0.4f * static_cast<float>(x)) * std::cos(0.3f * static_cast<float>(z));
+    object("Terrain", {-80.0f, 0.0f, -60.0f}).addComponent<HeightFieldCollider>().setHeights(kW, kD, 4.0f, heights);
+    floor({-40.0f, 4.0f, 0.0f}, Vec3(6.0f), "Box");
+    boxBody("Flier", {0.0f, 60.0f, 0.0f}, Vec3(3.0f));
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> across(-90.0f, 90.0f), height(-5.0f, 80.0f), unit(-1.0f, 1.0f),
+        length(1.0f, 120.0f);
+    int hits = 0, misses = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Vec3 origin(across(rng), height(rng), across(rng));
+        const Vec3 direction(unit(rng), unit(rng) - 0.3f, unit(rng));
+        const float reach = length(rng);
+        RayHit full, finite;
+        const bool inFull = world->raycast(origin, direction, kUnlimited, full);
+        if (inFull && std::fabs(full.distance - reach) < 1e-2f) continue;  // at the end: rounding decides
+        const bool expected = inFull && full.distance < reach;
+        SCOPED_TRACE(testing::Message() << "ray " << i << " from " << origin.x << "," << origin.y << "," << origin.z
+                                        << " reach " << reach);
+        ASSERT_EQ(world->raycast(origin, direction, reach, finite), expected);
+        ASSERT_EQ(world->raycast(origin, direction, reach), expected);
+        if (!expected) {
+            ++misses;
+            continue;
+        }
+        ++hits;
+        EXPECT_EQ(finite.collider, full.collider);
+        EXPECT_NEAR(finite.distance, full.distance, 1e-3f * (1.0f + full.distance));
+    }
+    EXPECT_GT(hits, 200);
+    EXPECT_GT(misses, 200);
 }
 
 TEST_F(QueryTest, MeshColliderIsHitOnEitherFace) {

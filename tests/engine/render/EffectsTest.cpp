@@ -4,6 +4,8 @@
 // onto the screen; the sky material and fog read as the renderer uses them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -269,6 +271,40 @@ TEST(CameraTest, ProjectsTheLeftHandedWorldOntoScreenPixels) {
     const Vec3 s = camera.worldToScreenPoint({5, 10, 0}, screen);
     EXPECT_NEAR(s.x, 400.0f, 0.01f);
     EXPECT_NEAR(s.z, 5.0f, 1e-4f);
+}
+
+// The camera keeps its matrices while nothing they come from changes: each
+// change (a parent's move, the lens, the clip planes, the screen) must show
+// in the next projection, as the matrices worked out afresh give it.
+TEST(CameraTest, ProjectionFollowsEveryChangeOfPoseLensAndScreen) {
+    HeadlessScene h;
+    auto& rig = h.scene->createObject("Rig");
+    auto& o = rig.createChild("Camera");
+    o.placement().setLocalPosition({0, 2, 0});
+    auto& camera = o.addComponent<Camera>();
+    const Vec3 point(3, 4, 20);
+    ScreenSize screen{800, 400, 1.0f};
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { rig.placement().setPosition({1, 0, -3}); },
+        [&] { rig.placement().setRotation(angleAxis(10.0f, {0, 1, 0})); },
+        [&] { camera.setFieldOfView(40.0f); },
+        [&] { camera.setClipPlanes(1.0f, 100.0f); },
+        [&] { screen = {800, 800, 1.0f}; },
+    };
+    Vec4 before(-1.0f);
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        const Vec4 clip = camera.projectionMatrix(aspectOf(screen)) * camera.viewMatrix() * Vec4(point, 1.0f);
+        EXPECT_EQ(camera.viewProjection(screen) * Vec4(point, 1.0f), clip) << "change " << i;
+        const Vec3 s = camera.worldToScreenPoint(point, screen);
+        EXPECT_FLOAT_EQ(s.x, (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(screen.width)) << "change " << i;
+        EXPECT_FLOAT_EQ(s.y, (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(screen.height)) << "change " << i;
+        if (i > 0) {
+            EXPECT_NE(clip, before) << "change " << i << " changes nothing here";
+        }
+        before = clip;
+    }
 }
 
 TEST(CameraTest, TheMainCameraIsTheFirstLiveOneOnATaggedActiveObject) {
