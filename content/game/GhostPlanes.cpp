@@ -7,27 +7,20 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "content/game/PlaneMeshes.h"
 #include "content/game/PlaneTemplates.h"
 
 namespace content::game {
 
 eng::TemplateRef makeGhostPlane(const PlaneLook& look, const GhostLookData& ghost, const PlanePartsData& parts) {
     // Only a level with a kept run places a ghost: its meshes are built then, once.
-    struct Meshes {
-        std::shared_ptr<eng::Mesh> body, propeller;
-    };
-    auto meshes = std::make_shared<Meshes>();
-    const std::vector<PropellerMount> mounts = PlaneModels::propellerMounts(look);
+    auto meshes = std::make_shared<PlaneMeshes>(look);
     auto material = eng::Material::make(ghost.tint, ghost.unlit ? eng::Shading::Unlit : eng::Shading::Lit);
     material->setBlend(eng::BlendMode::Transparent);
     const float spinSpeed = parts.propellerSpeed;
-    return eng::makeTemplate("Ghost " + look.name, [look, meshes, mounts, material, spinSpeed](eng::SceneObject& root) {
-        if (!meshes->body) {
-            meshes->body = std::make_shared<eng::Mesh>(PlaneModels::body(look));
-            meshes->propeller = std::make_shared<eng::Mesh>(PlaneModels::propeller());
-        }
-        addMeshChild(root, "Model", meshes->body, material);
-        addPropellers(root, mounts, meshes->propeller, material, spinSpeed);
+    return eng::makeTemplate("Ghost " + look.name, [meshes, material, spinSpeed](eng::SceneObject& root) {
+        addMeshChild(root, "Model", meshes->body(), material);
+        addPropellers(root, meshes->propellerMounts(), meshes->propeller(), material, spinSpeed);
         setLayerRecursive(root, eng::kIgnoreRaycastLayer);
     });
 }

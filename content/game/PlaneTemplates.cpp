@@ -12,6 +12,7 @@
 
 #include "content/ContentLibrary.h"
 #include "content/game/ContentMath.h"
+#include "content/game/PlaneMeshes.h"
 #include "flight/EngineSound.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/ImpulseSource.h"
@@ -45,42 +46,27 @@ namespace {
 using eng::Vec3;
 
 // Shared by every instance of one look, and by the player's plane with its
-// victory plane and wreck. The meshes are built when the first instance is
-// placed: a scene offers every garage plane but places one, and the victory
-// plane and the wreck only at the end of a run.
+// victory plane and wreck: the look's meshes and its two materials.
 struct LookAssets {
-    explicit LookAssets(const PlaneLook& planeLook) : look(planeLook), propellers(PlaneModels::propellerMounts(planeLook)) {
+    explicit LookAssets(const PlaneLook& look) : meshes(look) {
         paint = eng::Material::make();
         discMaterial = eng::Material::make({0.85f, 0.85f, 0.88f, 0.0f}, eng::Shading::Unlit);
         discMaterial->setBlend(eng::BlendMode::Transparent);
         discMaterial->setDoubleSided(true);
     }
-    const std::shared_ptr<eng::Mesh>& bodyMesh() {
-        if (!body) body = std::make_shared<eng::Mesh>(PlaneModels::body(look));
-        return body;
-    }
-    void buildMeshes() {
-        bodyMesh();
-        if (!propeller) propeller = std::make_shared<eng::Mesh>(PlaneModels::propeller());
-        if (!disc) disc = std::make_shared<eng::Mesh>(PlaneModels::propellerDisc());
-    }
 
-    PlaneLook look;
-    std::vector<PropellerMount> propellers;
-    std::shared_ptr<eng::Mesh> body;
-    std::shared_ptr<eng::Mesh> propeller;
-    std::shared_ptr<eng::Mesh> disc;
+    PlaneMeshes meshes;
     std::shared_ptr<eng::Material> paint;
     std::shared_ptr<eng::Material> discMaterial;
 };
 
 void addModel(eng::SceneObject& root, LookAssets& a, const PlanePartsData& parts) {
-    a.buildMeshes();
-    addMeshChild(root, "Model", a.body, a.paint);
+    addMeshChild(root, "Model", a.meshes.body(), a.paint);
     // The fast blades read as a faint spinning disc rather than a strobe.
     a.discMaterial->setColor(eng::Color{0.85f, 0.85f, 0.88f, parts.propellerBlurAlpha});
-    for (eng::SceneObject* prop : addPropellers(root, a.propellers, a.propeller, a.paint, parts.propellerSpeed)) {
-        eng::SceneObject& disc = addMeshChild(*prop, "Blur Disc", a.disc, a.discMaterial, {0.0f, 0.0f, 0.03f});
+    for (eng::SceneObject* prop :
+         addPropellers(root, a.meshes.propellerMounts(), a.meshes.propeller(), a.paint, parts.propellerSpeed)) {
+        eng::SceneObject& disc = addMeshChild(*prop, "Blur Disc", a.meshes.disc(), a.discMaterial, {0.0f, 0.0f, 0.03f});
         disc.placement().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
     }
 }
@@ -220,8 +206,8 @@ eng::TemplateRef makeWreck(std::shared_ptr<LookAssets> assets, const PlanePartsD
     auto paint = eng::Material::make();
     paint->setDoubleSided(true);
     const float force = parts.wreckForce, radius = parts.wreckRadius;
-    return eng::makeTemplate("Wreck " + assets->look.name, [assets, parts, pieces, paint, force, radius](eng::SceneObject& root) {
-        if (!*pieces) *pieces = cutWreck(*assets->bodyMesh(), parts);
+    return eng::makeTemplate("Wreck " + assets->meshes.look().name, [assets, parts, pieces, paint, force, radius](eng::SceneObject& root) {
+        if (!*pieces) *pieces = cutWreck(*assets->meshes.body(), parts);
         auto& blast = root.addComponent<flight::DestroyImpulse>();
         blast.Force = force;
         blast.Radius = radius;
@@ -301,7 +287,7 @@ eng::TemplateRef victoryPlane(std::shared_ptr<LookAssets> assets, const ContentL
     const PlanePartsData parts = library.planeParts();
     const eng::ParticleSettings smoke = library.particles("exhaust");
     const eng::AnimatorControllerRef flyOn = library.controller("victory-fly-on");
-    return eng::makeTemplate("Victory " + assets->look.name, [assets, smoke, flyOn, parts](eng::SceneObject& root) {
+    return eng::makeTemplate("Victory " + assets->meshes.look().name, [assets, smoke, flyOn, parts](eng::SceneObject& root) {
         addModel(root, *assets, parts);
         addExhaust(root, true, smoke);
         auto& animator = root.addComponent<eng::Animator>();

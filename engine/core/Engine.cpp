@@ -35,7 +35,13 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     scenes_.shutdown();
-    while (!systems_.empty()) systems_.pop_back();  // reverse order of registration
+    // Reverse order of registration; what a system's teardown asks for is
+    // looked up afresh.
+    while (!systems_.empty()) {
+        systemLookups_.clear();
+        systems_.pop_back();
+    }
+    systemLookups_.clear();
     runningEngine = previous_;
 }
 

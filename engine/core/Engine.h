@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -86,16 +87,29 @@ public:
     T& addSystem(Args&&... args) {
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *system;
+        systemLookups_.clear();
         systems_.push_back({std::type_index(typeid(T)), std::move(system)});
         return ref;
     }
+    // The system of type T (exactly, else the first derived from it), or
+    // null. Components ask every frame, absent systems too (no renderer
+    // headless), so each answer is kept until the systems change.
     template <class T>
     T* system() const {
+        const std::type_info* type = &typeid(T);
+        for (const SystemLookup& l : systemLookups_)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& s : systems_)
-            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
-        for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
-        return nullptr;
+            if (s.type == std::type_index(typeid(T))) {
+                found = static_cast<T*>(s.system.get());
+                break;
+            }
+        if (!found)
+            for (const auto& s : systems_)
+                if ((found = dynamic_cast<T*>(s.system.get()))) break;
+        systemLookups_.push_back({type, found});
+        return found;
     }
 
     // Services: any object the composition root hands the game (outside SDKs,
@@ -175,6 +189,11 @@ private:
     Scheduler scheduler_;
     std::vector<ServiceEntry> services_;
     std::vector<SystemEntry> systems_;
+    struct SystemLookup {
+        const std::type_info* type;
+        void* found;  // the T* itself (a cast may have moved it), or null
+    };
+    mutable std::vector<SystemLookup> systemLookups_;
     SceneManager scenes_;  // after the systems: scenes go first at teardown
 
     std::vector<Component*> live_;  // holes (nullptr) swept after each step

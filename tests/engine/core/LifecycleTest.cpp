@@ -250,5 +250,33 @@ TEST_F(LifecycleTest, RoutinesStopWhenTheirObjectIsDeactivated) {
     EXPECT_EQ(user.stage, 2) << "a stopped routine does not come back";
 }
 
+// Systems are found by their type or a base of it; an answer, absent ones
+// included, holds only until a system is added, and a system's teardown
+// finds only those still there.
+struct Tracker : EngineSystem {};
+struct Base : EngineSystem {};
+struct Derived : Base {
+    Derived(Engine& e, bool& sawTracker) : engine(&e), saw(&sawTracker) {}
+    ~Derived() override { *saw = engine->system<Tracker>() != nullptr; }
+    Engine* engine;
+    bool* saw;
+};
+
+TEST_F(LifecycleTest, SystemsAreFoundByTypeOrBaseUntilTheyChange) {
+    bool sawTracker = true;
+    {
+        Engine e(EngineFixture::makeConfig());
+        EXPECT_EQ(e.system<Base>(), nullptr);
+        EXPECT_EQ(e.system<Base>(), nullptr) << "asked twice";
+        Derived& derived = e.addSystem<Derived>(e, sawTracker);
+        EXPECT_EQ(e.system<Base>(), &derived) << "an absent answer outlived the addition";
+        EXPECT_EQ(e.system<Derived>(), &derived);
+        EXPECT_EQ(e.system<Tracker>(), nullptr);
+        Tracker& tracker = e.addSystem<Tracker>();
+        EXPECT_EQ(e.system<Tracker>(), &tracker);
+    }
+    EXPECT_FALSE(sawTracker) << "torn down in reverse order: the tracker went first";
+}
+
 }  // namespace
 }  // namespace eng::test
