@@ -95,6 +95,18 @@ const eng::Vec3 kWorldUp(0.0f, 1.0f, 0.0f);
     return glm::slerp(from, to, t);
 }
 
+// The body's axes into the state through locals of their own: the state
+// itself stays out of memory (a vector stored in pieces by a call and loaded
+// whole stalls the load).
+template <class State>
+[[gnu::always_inline]] inline void readAxes(const eng::RigidBody& rb, State& body) {
+    eng::Vec3 right, up, forward;
+    rb.axes(right, up, forward);
+    body.right = right;
+    body.up = up;
+    body.forward = forward;
+}
+
 // atan2 without its quadrant work where x > 0, which is the steady case: the
 // pitch's x is the flat forward's squared length, the roll's is positive
 // unless the plane is upside down. There atan2 is the arctangent of the
@@ -129,7 +141,7 @@ void AeroplaneController::Move(float rollInput, float pitchInput, float yawInput
     BodyState body;
     eng::Vec3 position;
     rb->pose(position, body.rotation);
-    rb->axes(body.right, body.up, body.forward);
+    readAxes(*rb, body);
     body.velocity = rb->velocity();
     body.speed = glm::length(body.velocity);
 
@@ -217,7 +229,7 @@ void AeroplaneController::CalculateAerodynamicEffect(eng::RigidBody& rb, BodySta
     const eng::Quat target = lookAlong(body.velocity, body.up);
     // The body normalises what it is given; its axes are read back from it.
     rb.setRotation(blendToward(body.rotation, target, std::clamp(m_AerodynamicEffect * dt, 0.0f, 1.0f)));
-    rb.axes(body.right, body.up, body.forward);
+    readAxes(rb, body);
 }
 
 void AeroplaneController::CalculateLinearForces(eng::RigidBody& rb, const BodyState& body) {
