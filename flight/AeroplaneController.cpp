@@ -111,7 +111,7 @@ template <class State>
 // pitch's x is the flat forward's squared length, the roll's is positive
 // unless the plane is upside down. There atan2 is the arctangent of the
 // ratio (bit for bit with glibc's float functions).
-float angleOf(float y, float x) { return x > 0.0f ? std::atan(y / x) : std::atan2(y, x); }
+[[gnu::always_inline]] inline float angleOf(float y, float x) { return x > 0.0f ? std::atan(y / x) : std::atan2(y, x); }
 
 }  // namespace
 
@@ -237,8 +237,14 @@ void AeroplaneController::CalculateLinearForces(eng::RigidBody& rb, const BodySt
 
     eng::Vec3 liftDirection;
     unit(eng::cross(body.velocity, body.right), liftDirection);
+    // The field is public and may change between calls: its reciprocal is
+    // recomputed only when it does.
+    if (m_ZeroLiftSpeed != zeroLiftSpeedSeen_) {
+        zeroLiftSpeedSeen_ = m_ZeroLiftSpeed;
+        zeroLiftScale_ = m_ZeroLiftSpeed == 0.0f ? 0.0f : 1.0f / (0.0f - m_ZeroLiftSpeed);
+    }
     const float zeroLiftFactor =
-        m_ZeroLiftSpeed == 0.0f ? 0.0f : eng::clamp01((forwardSpeed_ - m_ZeroLiftSpeed) / (0.0f - m_ZeroLiftSpeed));
+        m_ZeroLiftSpeed == 0.0f ? 0.0f : eng::clamp01((forwardSpeed_ - m_ZeroLiftSpeed) * zeroLiftScale_);
     const float liftPower = forwardSpeed_ * forwardSpeed_ * m_Lift * zeroLiftFactor * m_AeroFactor;
     force += liftDirection * liftPower;
     rb.addForce(force, eng::ForceMode::Force);

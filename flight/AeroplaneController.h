@@ -119,6 +119,8 @@ private:
     bool m_Immobilized = false;
     float m_BankedTurnAmount = 0.0f;
     float rollSine_ = 0.0f;  // sin(rollAngle_), from the angle's own components
+    float zeroLiftSpeedSeen_ = 0.0f;  // m_ZeroLiftSpeed that zeroLiftScale_ is for
+    float zeroLiftScale_ = 0.0f;      // 1 / -m_ZeroLiftSpeed (0 for a zero speed)
     eng::Handle<eng::RigidBody> m_Rigidbody;
 
 public:
