@@ -260,7 +260,7 @@ void AeroplaneController::CalculateTorque(eng::RigidBody& rb, const BodyState& b
 }
 
 void AeroplaneController::CalculateAltitude(const eng::RigidBody& rb, eng::Vec3 position) {
-    const eng::Vec3 origin = position - kAltitudeRayLift * kWorldUp;
+    const eng::Vec3 origin(position.x, position.y - kAltitudeRayLift, position.z);  // 10 below, along world up
     // Every layer but the ignore-ray-cast one; triggers as the world's global setting says.
     const eng::PhysicsWorld* world = rb.world();
     eng::RayHit hit;
