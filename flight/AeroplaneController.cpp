@@ -33,13 +33,45 @@ const eng::Vec3 kWorldUp(0.0f, 1.0f, 0.0f);
     return some;
 }
 
+// glm::quat_cast of the matrix with columns x, y, z, the same sums in the
+// same order; inlined, so the quaternion stays in registers instead of going
+// back through the stack in two halves.
+[[gnu::always_inline]] inline eng::Quat rotationOfAxes(eng::Vec3 x, eng::Vec3 y, eng::Vec3 z) {
+    const float fourX = x.x - y.y - z.z;
+    const float fourY = y.y - x.x - z.z;
+    const float fourZ = z.z - x.x - y.y;
+    const float fourW = x.x + y.y + z.z;
+    int biggest = 0;
+    float fourBiggest = fourW;
+    if (fourX > fourBiggest) {
+        fourBiggest = fourX;
+        biggest = 1;
+    }
+    if (fourY > fourBiggest) {
+        fourBiggest = fourY;
+        biggest = 2;
+    }
+    if (fourZ > fourBiggest) {
+        fourBiggest = fourZ;
+        biggest = 3;
+    }
+    const float big = std::sqrt(fourBiggest + 1.0f) * 0.5f;
+    const float mult = 0.25f / big;
+    switch (biggest) {
+        case 0: return eng::Quat(big, (y.z - z.y) * mult, (z.x - x.z) * mult, (x.y - y.x) * mult);
+        case 1: return eng::Quat((y.z - z.y) * mult, big, (x.y + y.x) * mult, (z.x + x.z) * mult);
+        case 2: return eng::Quat((z.x - x.z) * mult, (x.y + y.x) * mult, big, (y.z + z.y) * mult);
+        default: return eng::Quat((x.y - y.x) * mult, (z.x + x.z) * mult, (y.z + z.y) * mult, big);
+    }
+}
+
 // eng::lookRotation through unit(); its rare fallbacks are left to it.
-eng::Quat lookAlong(eng::Vec3 forward, eng::Vec3 up) {
+[[gnu::always_inline]] inline eng::Quat lookAlong(eng::Vec3 forward, eng::Vec3 up) {
     eng::Vec3 f, right;
     if (!unit(forward, f) || !unit(eng::cross(up, f), right)) return eng::lookRotation(forward, up);
     // Orthonormal axes: their quaternion is a unit one within rounding, and
     // the slerp it feeds is normalised by the body.
-    return glm::quat_cast(glm::mat3(right, eng::cross(f, right), f));
+    return rotationOfAxes(right, eng::cross(f, right), f);
 }
 
 // glm::slerp, cheaper at the small steps Move takes (t about 1e-3, the nose
@@ -47,7 +79,7 @@ eng::Quat lookAlong(eng::Vec3 forward, eng::Vec3 up) {
 // about 1 + (1 - cos) / 3, turns by t * theta to within 3e-8 rad while the
 // bound below holds (its error is about t * theta^5 / 30 + t^2 * theta^3 / 2),
 // and saves an acos and three sines. Left unnormalised: the body normalises.
-eng::Quat blendToward(eng::Quat from, eng::Quat to, float t) {
+[[gnu::always_inline]] inline eng::Quat blendToward(eng::Quat from, eng::Quat to, float t) {
     float c = glm::dot(from, to);
     if (c < 0.0f) {
         to = -to;
@@ -63,11 +95,23 @@ eng::Quat blendToward(eng::Quat from, eng::Quat to, float t) {
     return glm::slerp(from, to, t);
 }
 
+// The body's axes into the state through locals of their own: the state
+// itself stays out of memory (a vector stored in pieces by a call and loaded
+// whole stalls the load).
+template <class State>
+[[gnu::always_inline]] inline void readAxes(const eng::RigidBody& rb, State& body) {
+    eng::Vec3 right, up, forward;
+    rb.axes(right, up, forward);
+    body.right = right;
+    body.up = up;
+    body.forward = forward;
+}
+
 // atan2 without its quadrant work where x > 0, which is the steady case: the
 // pitch's x is the flat forward's squared length, the roll's is positive
 // unless the plane is upside down. There atan2 is the arctangent of the
 // ratio (bit for bit with glibc's float functions).
-float angleOf(float y, float x) { return x > 0.0f ? std::atan(y / x) : std::atan2(y, x); }
+[[gnu::always_inline]] inline float angleOf(float y, float x) { return x > 0.0f ? std::atan(y / x) : std::atan2(y, x); }
 
 }  // namespace
 
@@ -97,8 +141,9 @@ void AeroplaneController::Move(float rollInput, float pitchInput, float yawInput
     BodyState body;
     eng::Vec3 position;
     rb->pose(position, body.rotation);
-    rb->axes(body.right, body.up, body.forward);
+    readAxes(*rb, body);
     body.velocity = rb->velocity();
+    body.speed = glm::length(body.velocity);
 
     ClampInputs();                              // 1
     CalculateRollAndPitchAngles(body);          // 2
@@ -160,14 +205,14 @@ void AeroplaneController::ControlThrottle(float dt) {
 }
 
 void AeroplaneController::CalculateDrag(eng::RigidBody& rb, const BodyState& body) {
-    const float extraDrag = glm::length(body.velocity) * m_DragIncreaseFactor;
+    const float extraDrag = body.speed * m_DragIncreaseFactor;
     rb.setDrag(airBrakes_ ? (m_OriginalDrag + extraDrag) * m_AirBrakesEffect : m_OriginalDrag + extraDrag);
     rb.setAngularDrag(m_OriginalAngularDrag * forwardSpeed_);
 }
 
 void AeroplaneController::CalculateAerodynamicEffect(eng::RigidBody& rb, BodyState& body, float dt) {
     const eng::Vec3 velocity = body.velocity;
-    const float speed = glm::length(velocity);
+    const float speed = body.speed;
     if (speed <= 0.0f) return;
 
     const eng::Vec3 forward = body.forward;
@@ -184,7 +229,7 @@ void AeroplaneController::CalculateAerodynamicEffect(eng::RigidBody& rb, BodySta
     const eng::Quat target = lookAlong(body.velocity, body.up);
     // The body normalises what it is given; its axes are read back from it.
     rb.setRotation(blendToward(body.rotation, target, std::clamp(m_AerodynamicEffect * dt, 0.0f, 1.0f)));
-    rb.axes(body.right, body.up, body.forward);
+    readAxes(rb, body);
 }
 
 void AeroplaneController::CalculateLinearForces(eng::RigidBody& rb, const BodyState& body) {
@@ -192,8 +237,14 @@ void AeroplaneController::CalculateLinearForces(eng::RigidBody& rb, const BodySt
 
     eng::Vec3 liftDirection;
     unit(eng::cross(body.velocity, body.right), liftDirection);
+    // The field is public and may change between calls: its reciprocal is
+    // recomputed only when it does.
+    if (m_ZeroLiftSpeed != zeroLiftSpeedSeen_) {
+        zeroLiftSpeedSeen_ = m_ZeroLiftSpeed;
+        zeroLiftScale_ = m_ZeroLiftSpeed == 0.0f ? 0.0f : 1.0f / (0.0f - m_ZeroLiftSpeed);
+    }
     const float zeroLiftFactor =
-        m_ZeroLiftSpeed == 0.0f ? 0.0f : eng::clamp01((forwardSpeed_ - m_ZeroLiftSpeed) / (0.0f - m_ZeroLiftSpeed));
+        m_ZeroLiftSpeed == 0.0f ? 0.0f : eng::clamp01((forwardSpeed_ - m_ZeroLiftSpeed) * zeroLiftScale_);
     const float liftPower = forwardSpeed_ * forwardSpeed_ * m_Lift * zeroLiftFactor * m_AeroFactor;
     force += liftDirection * liftPower;
     rb.addForce(force, eng::ForceMode::Force);
@@ -209,7 +260,7 @@ void AeroplaneController::CalculateTorque(eng::RigidBody& rb, const BodyState& b
 }
 
 void AeroplaneController::CalculateAltitude(const eng::RigidBody& rb, eng::Vec3 position) {
-    const eng::Vec3 origin = position - kAltitudeRayLift * kWorldUp;
+    const eng::Vec3 origin(position.x, position.y - kAltitudeRayLift, position.z);  // 10 below, along world up
     // Every layer but the ignore-ray-cast one; triggers as the world's global setting says.
     const eng::PhysicsWorld* world = rb.world();
     eng::RayHit hit;

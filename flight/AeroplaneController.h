@@ -81,21 +81,22 @@ private:
         eng::Quat rotation;
         eng::Vec3 right, up, forward;  // the plane's axes in world space
         eng::Vec3 velocity;
+        float speed;  // the velocity's length as first read (steps 6 and 7 take it)
     };
 
     // The pipeline, in call order. Inline (defined with Move, called only
     // there): each runs once per call, and its call would cost about as much
     // as its arithmetic.
-    inline void ClampInputs();
-    inline void CalculateRollAndPitchAngles(const BodyState& body);
-    inline void AutoLevel();
-    inline void CalculateForwardSpeed(const BodyState& body);
-    inline void ControlThrottle(float dt);
-    inline void CalculateDrag(eng::RigidBody& rb, const BodyState& body);
-    inline void CalculateAerodynamicEffect(eng::RigidBody& rb, BodyState& body, float dt);
-    inline void CalculateLinearForces(eng::RigidBody& rb, const BodyState& body);
-    inline void CalculateTorque(eng::RigidBody& rb, const BodyState& body);
-    inline void CalculateAltitude(const eng::RigidBody& rb, eng::Vec3 position);
+    [[gnu::always_inline]] inline void ClampInputs();
+    [[gnu::always_inline]] inline void CalculateRollAndPitchAngles(const BodyState& body);
+    [[gnu::always_inline]] inline void AutoLevel();
+    [[gnu::always_inline]] inline void CalculateForwardSpeed(const BodyState& body);
+    [[gnu::always_inline]] inline void ControlThrottle(float dt);
+    [[gnu::always_inline]] inline void CalculateDrag(eng::RigidBody& rb, const BodyState& body);
+    [[gnu::always_inline]] inline void CalculateAerodynamicEffect(eng::RigidBody& rb, BodyState& body, float dt);
+    [[gnu::always_inline]] inline void CalculateLinearForces(eng::RigidBody& rb, const BodyState& body);
+    [[gnu::always_inline]] inline void CalculateTorque(eng::RigidBody& rb, const BodyState& body);
+    [[gnu::always_inline]] inline void CalculateAltitude(const eng::RigidBody& rb, eng::Vec3 position);
 
     // Property storage, in the order the properties are listed above.
     float altitude_ = 0.0f;
@@ -118,6 +119,8 @@ private:
     bool m_Immobilized = false;
     float m_BankedTurnAmount = 0.0f;
     float rollSine_ = 0.0f;  // sin(rollAngle_), from the angle's own components
+    float zeroLiftSpeedSeen_ = 0.0f;  // m_ZeroLiftSpeed that zeroLiftScale_ is for
+    float zeroLiftScale_ = 0.0f;      // 1 / -m_ZeroLiftSpeed (0 for a zero speed)
     eng::Handle<eng::RigidBody> m_Rigidbody;
 
 public:

@@ -17,10 +17,6 @@ void Placement::setLocalPosition(Vec3 p) {
     localPosition_ = p;
     touch();
 }
-void Placement::setLocalRotation(Quat q) {
-    localRotation_ = glm::normalize(q);
-    touch();
-}
 void Placement::setLocalScale(Vec3 s) {
     localScale_ = s;
     touch();

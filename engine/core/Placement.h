@@ -25,7 +25,12 @@ public:
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const;
     void setLocalPosition(Vec3 p);
-    void setLocalRotation(Quat q);
+    // Normalises what it is given. Inline: a rigid body's rotation write
+    // (six planes per physics step) goes through here.
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        touch();
+    }
     void setLocalScale(Vec3 s);
     void setLocalEulerAngles(Vec3 degrees);
 

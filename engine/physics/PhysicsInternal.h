@@ -20,6 +20,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Types.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/RestingContactDispatcher.h"
 
 namespace eng {
@@ -145,8 +146,8 @@ struct BodyRecord {
     btVector3 preStepVelocity{0, 0, 0};
     btVector3 preStepOrigin{0, 0, 0};
 
-    bool kinematic() const;
-    SceneObject& object() const;
+    bool kinematic() const { return body->isKinematic(); }
+    SceneObject& object() const { return body->object(); }
 };
 
 // ---- events ----
@@ -245,7 +246,7 @@ public:
     // body state
     void syncBodyIfMoved(BodyRecord& record);  // outside placement moves
     void placeBody(BodyRecord& record, Vec3 position, Quat rotation);
-    void turnBody(BodyRecord& record, Quat rotation);  // the position stays
+    void turnBody(BodyRecord& record, const Quat& rotation);  // the position stays; inline, below
     static btVector3 invInertiaTimes(const BodyRecord& record, const btVector3& torque);
 
     // queries
@@ -304,7 +305,7 @@ private:
     void computeMassProperties(BodyRecord& record, const std::vector<btTransform>& childFrames);
     void writeBack(BodyRecord& record);
     // Puts the Bullet body at the pose the placement was just given.
-    void mirrorPose(BodyRecord& record, Vec3 position, Quat rotation);
+    void mirrorPose(BodyRecord& record, const Vec3& position, const Quat& rotation);  // inline, below
     BodyRecord* recordOf(const RigidBody& body) const;
 
     // step phases
@@ -358,5 +359,67 @@ private:
     std::unique_ptr<btSphereShape> probeShape_;
     std::unique_ptr<btCollisionObject> probe_;
 };
+
+// ---- the pose write path, inline: a rigid body's rotation write runs it
+// per plane per physics step, and quaternions passed by value across calls
+// cost more than the arithmetic ----
+
+inline void WorldImpl::turnBody(BodyRecord& record, const Quat& rotation) {
+    // The position stays as it is (no round trip through the parents' frame).
+    SceneObject& object = record.object();
+    Placement& placement = object.placement();
+    if (object.parent()) {
+        placement.setRotation(rotation);
+        mirrorPose(record, placement.position(), glm::normalize(rotation));
+        return;
+    }
+    // A root holds what it was given, normalised once: Bullet gets the same.
+    placement.setLocalRotation(rotation);
+    mirrorPose(record, placement.localPosition(), placement.localRotation());
+}
+
+[[gnu::always_inline]] inline void WorldImpl::mirrorPose(BodyRecord& record, const Vec3& position, const Quat& rotation) {
+    record.stamp = poseStamp(record.object());
+    btTransform at = toBt(position, rotation);
+    // Principal axes along the object's (the usual symmetric airframe): only
+    // the centre of mass moves, the same sums without the basis product.
+    if (record.axesAligned)
+        at.setOrigin(at(record.bodyFromObject.getOrigin()));
+    else
+        at = at * record.bodyFromObject;
+    btRigidBody& rigid = *record.rigid;
+    rigid.setWorldTransform(at);
+    const bool kinematic = rigid.isKinematicObject();
+    if (!kinematic) rigid.setInterpolationWorldTransform(at);
+    // The world inertia tensor is brought up to date where it is used (the
+    // step's integration, impulses), not on every pose write.
+    if (!record.inWorld) return;
+    if (kinematic) {
+        world_->updateSingleAabb(&rigid);
+        return;
+    }
+    // As Bullet's own update, with one bound: the interpolated pose is this one.
+    btVector3 low, high;
+    if (record.compound)
+        btTransformAabb(record.boundLow, record.boundHigh, 0.0f, at, low, high);
+    else
+        rigid.getCollisionShape()->getAabb(at, low, high);
+    // Queries test exact shapes and only need the bound to hold this one; the
+    // step renews every bound, margin included, before it pairs bodies. So a
+    // bound that still holds the moved shape stays: the small turns the
+    // flight model makes between steps skip the broadphase update.
+    const btBroadphaseProxy* proxy = rigid.getBroadphaseHandle();
+    if (proxy && low.x() >= proxy->m_aabbMin.x() && low.y() >= proxy->m_aabbMin.y() &&
+        low.z() >= proxy->m_aabbMin.z() && high.x() <= proxy->m_aabbMax.x() && high.y() <= proxy->m_aabbMax.y() &&
+        high.z() <= proxy->m_aabbMax.z())
+        return;
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    low -= threshold;
+    high += threshold;
+    if ((high - low).length2() < btScalar(1e12))
+        broadphase_->setAabb(rigid.getBroadphaseHandle(), low, high, dispatcher_.get());
+    else
+        world_->updateSingleAabb(&rigid);  // Bullet's own handling of a body out of bounds
+}
 
 }  // namespace eng::detail

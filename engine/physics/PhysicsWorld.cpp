@@ -66,8 +66,6 @@ ColliderRecord* colliderAt(const btCollisionObject* object, int childIndex) {
 }
 
 std::uint64_t ColliderRecord::actorKey() const { return body ? body->serial : serial; }
-bool BodyRecord::kinematic() const { return body->isKinematic(); }
-SceneObject& BodyRecord::object() const { return body->object(); }
 
 // ---- which pairs Bullet looks at ----
 
@@ -503,64 +501,6 @@ void WorldImpl::placeBody(BodyRecord& record, Vec3 position, Quat rotation) {
     // The pose is known: put the body there without reading it back from the
     // placement's chain of parents.
     mirrorPose(record, position, rotation);
-}
-
-void WorldImpl::turnBody(BodyRecord& record, Quat rotation) {
-    // The position stays as it is (no round trip through the parents' frame).
-    SceneObject& object = record.object();
-    Placement& placement = object.placement();
-    if (object.parent()) {
-        placement.setRotation(rotation);
-        mirrorPose(record, placement.position(), glm::normalize(rotation));
-        return;
-    }
-    // A root holds what it was given, normalised once: Bullet gets the same.
-    placement.setLocalRotation(rotation);
-    mirrorPose(record, placement.localPosition(), placement.localRotation());
-}
-
-void WorldImpl::mirrorPose(BodyRecord& record, Vec3 position, Quat rotation) {
-    record.stamp = poseStamp(record.object());
-    btTransform at = toBt(position, rotation);
-    // Principal axes along the object's (the usual symmetric airframe): only
-    // the centre of mass moves, the same sums without the basis product.
-    if (record.axesAligned)
-        at.setOrigin(at(record.bodyFromObject.getOrigin()));
-    else
-        at = at * record.bodyFromObject;
-    btRigidBody& rigid = *record.rigid;
-    rigid.setWorldTransform(at);
-    const bool kinematic = rigid.isKinematicObject();
-    if (!kinematic) rigid.setInterpolationWorldTransform(at);
-    // The world inertia tensor is brought up to date where it is used (the
-    // step's integration, impulses), not on every pose write.
-    if (!record.inWorld) return;
-    if (kinematic) {
-        world_->updateSingleAabb(&rigid);
-        return;
-    }
-    // As Bullet's own update, with one bound: the interpolated pose is this one.
-    btVector3 low, high;
-    if (record.compound)
-        btTransformAabb(record.boundLow, record.boundHigh, 0.0f, at, low, high);
-    else
-        rigid.getCollisionShape()->getAabb(at, low, high);
-    // Queries test exact shapes and only need the bound to hold this one; the
-    // step renews every bound, margin included, before it pairs bodies. So a
-    // bound that still holds the moved shape stays: the small turns the
-    // flight model makes between steps skip the broadphase update.
-    const btBroadphaseProxy* proxy = rigid.getBroadphaseHandle();
-    if (proxy && low.x() >= proxy->m_aabbMin.x() && low.y() >= proxy->m_aabbMin.y() &&
-        low.z() >= proxy->m_aabbMin.z() && high.x() <= proxy->m_aabbMax.x() && high.y() <= proxy->m_aabbMax.y() &&
-        high.z() <= proxy->m_aabbMax.z())
-        return;
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    low -= threshold;
-    high += threshold;
-    if ((high - low).length2() < btScalar(1e12))
-        broadphase_->setAabb(rigid.getBroadphaseHandle(), low, high, dispatcher_.get());
-    else
-        world_->updateSingleAabb(&rigid);  // Bullet's own handling of a body out of bounds
 }
 
 btVector3 WorldImpl::invInertiaTimes(const BodyRecord& record, const btVector3& torque) {

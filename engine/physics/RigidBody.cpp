@@ -96,17 +96,6 @@ Vec3 RigidBody::position() const { return placement().position(); }
 
 Quat RigidBody::rotation() const { return placement().rotation(); }
 
-void RigidBody::pose(Vec3& position, Quat& rotation) const {
-    const Placement& p = placement();
-    if (!object().parent()) {  // the usual body: its local pose is its world pose
-        position = p.localPosition();
-        rotation = p.localRotation();
-        return;
-    }
-    position = p.position();
-    rotation = p.rotation();
-}
-
 void RigidBody::axes(Vec3& right, Vec3& up, Vec3& forward) const {
     // The mirror is current unless the placement moved since it was written;
     // with turned principal axes its matrix is not the object's.
@@ -128,7 +117,7 @@ void RigidBody::setPosition(Vec3 position) {
     world_->impl_->placeBody(*record_, position, placement().rotation());
 }
 
-void RigidBody::setRotation(Quat rotation) {
+void RigidBody::setRotation(const Quat& rotation) {
     if (!record_) {
         placement().setRotation(rotation);
         return;
@@ -186,16 +175,6 @@ void RigidBody::addAngular(Vec3 torque, ForceMode mode) {
             record_->rigid->setAngularVelocity(record_->rigid->getAngularVelocity() + toBt(torque));
             break;
     }
-}
-
-void RigidBody::addForce(Vec3 force, ForceMode mode) {
-    if (!record_ || kinematic_) return;
-    addLinear(force, mode);
-}
-
-void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
-    if (!record_ || kinematic_) return;
-    addAngular(torque, mode);
 }
 
 void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {

@@ -65,9 +65,22 @@ public:
     Vec3 position() const;  // the object's world position
     void setPosition(Vec3 position);
     Quat rotation() const;  // the object's world rotation
-    void setRotation(Quat rotation);
-    // Both at once (one read of the body where it needs two).
-    void pose(Vec3& position, Quat& rotation) const;
+    void setRotation(const Quat& rotation);
+    // Both at once (one read of the body where it needs two). Inline, as
+    // are the continuous force and torque: the flight model calls them per
+    // plane per physics step, and a vector passed by value to an out-of-line
+    // call goes through the stack in pieces.
+    void pose(Vec3& position, Quat& rotation) const {
+        const SceneObject& o = object();
+        const Placement& p = o.placement();
+        if (!o.parent()) {  // the usual body: its local pose is its world pose
+            position = p.localPosition();
+            rotation = p.localRotation();
+            return;
+        }
+        position = p.position();
+        rotation = p.rotation();
+    }
     // The object's world axes: the columns of its rotation's matrix (x the
     // right, y up, z forward). Read from the simulated body's own matrix where
     // that mirrors the placement, so no quaternion is converted; equal to the
@@ -83,8 +96,20 @@ public:
     // Principal moments of inertia (about the centre of mass).
     Vec3 inertiaTensor() const;
 
-    void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
-    void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+    void addForce(Vec3 force, ForceMode mode = ForceMode::Force) {
+        if (!record_ || kinematic_) return;
+        if (mode == ForceMode::Force)
+            force_ += force;
+        else
+            addLinear(force, mode);
+    }
+    void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force) {
+        if (!record_ || kinematic_) return;
+        if (mode == ForceMode::Force)
+            torque_ += torque;
+        else
+            addAngular(torque, mode);
+    }
     void addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
     // Pushes the body away from `centre` with `force` × (1 − d / radius),
     // where d is the distance from the centre to the body's bounds (0 inside

@@ -259,6 +259,22 @@ TEST_F(MoveTest, ImmobilisedThrottleFallsAtAFixedRateWhateverTheInput) {
     EXPECT_NEAR(c.Throttle(), 10 * kDt * 0.3f, 1e-6f);
 }
 
+TEST_F(MoveTest, AZeroLiftSpeedChangedBetweenCallsTakesEffectOnTheNextCall) {
+    FlyingPlane f = buildFlyingPlane(*scene, {0, 0, 0}, {0, 0, 150});
+    step();  // lift at the default zero-lift speed of 300
+    ASSERT_GT(f.plane.body->velocity().y, 0.0f);
+
+    // Level flight at 150 again, now with a zero-lift speed of 1200.
+    f.plane.body->setRotation(eng::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    f.plane.body->setVelocity({0, 0, 150});
+    f.plane.body->setAngularVelocity({0, 0, 0});
+    f.plane.controller->m_ZeroLiftSpeed = 1200.0f;
+    step();
+    ASSERT_EQ(f.driver->calls, 2);
+    const float lift = 150.0f * 150.0f * 0.002f * ((150.0f - 1200.0f) / -1200.0f);
+    EXPECT_NEAR(f.plane.body->velocity().y, lift * kDt * (1.0f - 0.3f * kDt), 1e-4f);
+}
+
 TEST_F(MoveTest, NoseStraightUpKeepsTheAnglesOfThePreviousCall) {
     FlyingPlane f = buildFlyingPlane(*scene, {-10, 0, kBankDegrees}, {0, 0, 0});
     step();
