@@ -7,6 +7,15 @@ include(SkyraceLayers)
 add_library(sky_warnings INTERFACE)
 target_compile_options(sky_warnings INTERFACE -Wall -Wextra)
 
+# Our own modules that programs open at run time (the HTTP module,
+# services/remoteconfig/sdk/http): they live in lib/skyrace, found through
+# the programs' RUNPATH, in the build folder as once installed (the program
+# in games/ or bin/, the modules in lib/skyrace beside it).
+set(SKYRACE_MODULE_INSTALL_DIR lib/skyrace)
+set(SKYRACE_MODULE_BUILD_DIR ${CMAKE_BINARY_DIR}/${SKYRACE_MODULE_INSTALL_DIR})
+list(APPEND CMAKE_BUILD_RPATH ${SKYRACE_MODULE_BUILD_DIR})
+set(CMAKE_INSTALL_RPATH "\$ORIGIN/../${SKYRACE_MODULE_INSTALL_DIR}")
+
 # sky_library(NAME SOURCES... PUBLIC_DEPS... DEPS...): one static library per module.
 # Headers are included by their path from the repository root ("engine/core/Scene.h").
 #   PUBLIC_DEPS  what the library's own headers include: its users get them too
@@ -58,6 +67,9 @@ function(sky_test name)
   set(env "")
   if(ARG_WINDOWED)
     list(APPEND labels windowed)
+    # A windowed test may drive its window through SDL itself; the engine
+    # opens the same library at run time (engine/platform/SdlApi.h).
+    target_link_libraries(${name} PRIVATE SDL2::SDL2)
   endif()
   if(SKYRACE_SANITIZE)
     list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
