@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace eng {
@@ -23,7 +25,9 @@ std::optional<SharedLibrary> SharedLibrary::open(const std::string& name, std::s
     dlerror();  // clear a stale message
     void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        if (error) *error = "cannot open " + name + ": " + loaderError("unknown reason");
+        // The loader's message names the file it tried, mostly; else say which.
+        const std::string why = loaderError("unknown reason");
+        if (error) *error = why.find(name) != std::string::npos ? why : "cannot open " + name + ": " + why;
         return std::nullopt;
     }
     return SharedLibrary(name, handle);
@@ -59,6 +63,13 @@ void* SharedLibrary::symbol(const char* symbol, std::string* error) const {
         return nullptr;
     }
     return address;
+}
+
+std::string SharedLibrary::besideProgram(const std::string& relative) {
+    std::error_code failed;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (failed || program.empty()) return {};
+    return (program.parent_path() / relative).lexically_normal().string();
 }
 
 }  // namespace eng

@@ -46,6 +46,11 @@ public:
     // Leaves the library open when this object goes, for the rest of the process.
     void keepForProcess() { keep_ = true; }
 
+    // `relative` taken from the running program's own folder
+    // ("../lib/skyrace/x.so"), for modules installed beside the program; empty
+    // when the program's path cannot be read.
+    static std::string besideProgram(const std::string& relative);
+
 private:
     SharedLibrary(std::string name, void* handle) : name_(std::move(name)), handle_(handle) {}
 

@@ -80,10 +80,10 @@ Created tryCreate(const SdlApi& sdl, const WindowConfig& config, int samples, st
 }  // namespace
 
 std::optional<Window> Window::open(Engine& engine, const WindowConfig& config, std::string* error) {
-    std::string missing;
-    const SdlApi* sdl = SdlApi::open(&missing);
+    std::string unloaded;
+    const SdlApi* sdl = SdlApi::open(&unloaded);
     if (!sdl) {
-        fail(error, "no video device: SDL2 cannot be loaded: " + missing);
+        fail(error, "no video device: SDL2 cannot be loaded: " + unloaded);
         return std::nullopt;
     }
     if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -113,6 +113,7 @@ std::optional<Window> Window::open(Engine& engine, const WindowConfig& config, s
 
     // From here the context owns the window, the context and the subsystem.
     GlApi gl;
+    std::string missing;
     if (!gl.load(sdl->GL_GetProcAddress, &missing)) {
         GlContext discard(*sdl, created.window, created.context, gl);
         fail(error, "the OpenGL driver lacks " + missing);

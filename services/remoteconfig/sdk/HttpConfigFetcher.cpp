@@ -27,10 +27,16 @@ HttpRequestFactory httpModule(std::string& error) {
         std::string error;
     };
     // Never destroyed: a fetch on a worker thread may outlast static destruction.
+    // Beside the program first; else by name, as the loader searches (a test
+    // program's RUNPATH, LD_LIBRARY_PATH).
     static const Loaded* const loaded = [] {
         auto* l = new Loaded;
-        if (auto library = eng::SharedLibrary::open(kHttpModule, &l->error))
-            if (library->resolve(l->factory, kHttpRequestFactory, &l->error)) library->keepForProcess();
+        std::string besideError;
+        const std::string beside = eng::SharedLibrary::besideProgram(kHttpModuleFromProgram);
+        auto library = beside.empty() ? std::nullopt : eng::SharedLibrary::open(beside, &besideError);
+        if (!library) library = eng::SharedLibrary::open(kHttpModule, &l->error);
+        if (!library && !besideError.empty()) l->error = besideError + "; " + l->error;
+        if (library && library->resolve(l->factory, kHttpRequestFactory, &l->error)) library->keepForProcess();
         return l;
     }();
     if (!loaded->factory) error = loaded->error;
@@ -120,7 +126,7 @@ FetchResult HttpConfigFetcher::fetch() const {
 
     std::string why;
     const HttpRequestFactory factory = httpModule(why);
-    if (!factory) return {false, {}, "request failed: no HTTP module: " + why};
+    if (!factory) return {false, {}, "request failed: no HTTP module (" + why + ")"};
     const std::unique_ptr<HttpRequest> request(
         factory((address_->scheme + "://" + address_->host + ":" + std::to_string(address_->port)).c_str(), timeoutSeconds_));
     if (!request) return {false, {}, "request failed: the HTTP module made no request"};

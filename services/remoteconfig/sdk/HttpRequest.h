@@ -33,6 +33,9 @@ public:
 
 using HttpRequestFactory = HttpRequest* (*)(const char* origin, double timeoutSeconds);
 inline constexpr const char* kHttpModule = "libskyrace_http.so";
+// Where the module sits from the program's folder, in the build folder
+// (build/app, build/lib/skyrace) as installed (/usr/games, /usr/lib/skyrace).
+inline constexpr const char* kHttpModuleFromProgram = "../lib/skyrace/libskyrace_http.so";
 inline constexpr const char* kHttpRequestFactory = "skyrace_http_request";
 
 }  // namespace remoteconfig

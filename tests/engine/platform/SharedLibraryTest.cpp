@@ -31,7 +31,7 @@ TEST(SharedLibrary, ASystemLibraryOpensByItsSonameAndItsFunctionsCanBeCalled) {
 TEST(SharedLibrary, WhatCannotBeHadIsAnErrorThatNamesIt) {
     std::string error;
     EXPECT_FALSE(SharedLibrary::open("libskyrace-no-such-library.so.7", &error));
-    EXPECT_NE(error.find("cannot open libskyrace-no-such-library.so.7"), std::string::npos) << error;
+    EXPECT_NE(error.find("libskyrace-no-such-library.so.7: cannot open"), std::string::npos) << error;
     EXPECT_FALSE(SharedLibrary::open("/no/such/folder/libm.so.6", &error));
     EXPECT_NE(error.find("/no/such/folder/libm.so.6"), std::string::npos) << error;
     EXPECT_FALSE(SharedLibrary::open("", &error));
@@ -65,7 +65,7 @@ TEST(SharedLibrary, TheSdlAndMixerTablesFillFromTheirLibrariesOrSayWhatIsMissing
     EXPECT_FALSE(eng::MixerApi::load("libm.so.6", &error));
     EXPECT_NE(error.find("libm.so.6 lacks Mix_"), std::string::npos) << error;
     EXPECT_FALSE(eng::MixerApi::load("libskyrace-no-such-mixer.so.2", &error));
-    EXPECT_NE(error.find("cannot open libskyrace-no-such-mixer.so.2"), std::string::npos) << error;
+    EXPECT_NE(error.find("libskyrace-no-such-mixer.so.2"), std::string::npos) << error;
 }
 
 }  // namespace
