@@ -9,6 +9,11 @@ find_package(benchmark REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(OpenGL REQUIRED)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# The engine opens SDL2 and SDL2_mixer at run time (engine/platform/SdlApi.h),
+# so its libraries take only their headers; a program that calls SDL itself
+# (a windowed test) links SDL2::SDL2.
+add_library(sky_sdl2_headers INTERFACE)
+target_include_directories(sky_sdl2_headers SYSTEM INTERFACE ${SDL2_INCLUDE_DIRS} ${SDL2_MIXER_INCLUDE_DIRS})
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 
 # Header-only libraries without a CMake package of their own.

@@ -22,25 +22,27 @@ endfunction()
 
 # ---- the engine: knows nothing of the game ----
 sky_layer(eng_log      OWNS engine/core/Log. engine/core/DispatchQueue.)
+# Libraries opened at run time, and SDL's function table.
+sky_layer(eng_dynlib   OWNS engine/platform/SharedLibrary. engine/platform/SdlApi.)
 sky_layer(eng_math     OWNS engine/math/)
 sky_layer(eng_store    OWNS engine/store/      USES eng_log)
 sky_layer(eng_core     OWNS engine/core/       USES eng_log eng_math eng_store)
 sky_layer(eng_data     OWNS engine/data/       USES eng_core eng_math)
 sky_layer(eng_physics  OWNS engine/physics/    USES eng_core)
-sky_layer(eng_render   OWNS engine/render/     USES eng_core)
+sky_layer(eng_render   OWNS engine/render/     USES eng_core eng_dynlib)
 sky_layer(eng_camera   OWNS engine/camera/     USES eng_core eng_render)
 sky_layer(eng_anim     OWNS engine/anim/       USES eng_core eng_camera eng_data)
-sky_layer(eng_audio    OWNS engine/audio/      USES eng_core)
-sky_layer(eng_input    OWNS engine/input/      USES eng_core eng_data)
+sky_layer(eng_audio    OWNS engine/audio/      USES eng_core eng_dynlib)
+sky_layer(eng_input    OWNS engine/input/      USES eng_core eng_data eng_dynlib)
 sky_layer(eng_ui       OWNS engine/ui/         USES eng_core eng_render eng_input eng_data)
-sky_layer(eng_platform OWNS engine/platform/   USES eng_log eng_store)
-set(SKY_ENGINE eng_log eng_math eng_store eng_core eng_data eng_physics eng_render eng_camera eng_anim eng_audio
+sky_layer(eng_platform OWNS engine/platform/   USES eng_log eng_store eng_dynlib)
+set(SKY_ENGINE eng_log eng_dynlib eng_math eng_store eng_core eng_data eng_physics eng_render eng_camera eng_anim eng_audio
   eng_input eng_ui eng_platform)
 
 # ---- the outside SDKs' shapes: the log and dispatch queue only ----
 sky_layer(sky_ads_sdk          OWNS services/ads/sdk/          USES eng_log)
 sky_layer(sky_analytics_sdk    OWNS services/analytics/sdk/    USES eng_log)
-sky_layer(sky_remoteconfig_sdk OWNS services/remoteconfig/sdk/ USES eng_log)
+sky_layer(sky_remoteconfig_sdk OWNS services/remoteconfig/sdk/ USES eng_log eng_dynlib)
 set(SKY_SDKS sky_ads_sdk sky_analytics_sdk sky_remoteconfig_sdk)
 
 # ---- the game's subsystems, lowest first ----

@@ -7,6 +7,15 @@ include(SkyraceLayers)
 add_library(sky_warnings INTERFACE)
 target_compile_options(sky_warnings INTERFACE -Wall -Wextra)
 
+# Our own modules that programs open at run time (the HTTP module,
+# services/remoteconfig/sdk/http) live in lib/skyrace, in the build folder as
+# once installed: the program (build/app, or games/ or bin/ installed) finds
+# them at ../lib/skyrace from its own folder. Test programs, which live
+# deeper, find them through a RUNPATH (sky_test); the game gets none, so its
+# start-up searches no extra folder for the libraries it links.
+set(SKYRACE_MODULE_INSTALL_DIR lib/skyrace)
+set(SKYRACE_MODULE_BUILD_DIR ${CMAKE_BINARY_DIR}/${SKYRACE_MODULE_INSTALL_DIR})
+
 # sky_library(NAME SOURCES... PUBLIC_DEPS... DEPS...): one static library per module.
 # Headers are included by their path from the repository root ("engine/core/Scene.h").
 #   PUBLIC_DEPS  what the library's own headers include: its users get them too
@@ -53,11 +62,15 @@ function(sky_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock sky_test_main sky_warnings)
+  set_property(TARGET ${name} APPEND PROPERTY BUILD_RPATH ${SKYRACE_MODULE_BUILD_DIR})
 
   set(labels ${ARG_LABEL})
   set(env "")
   if(ARG_WINDOWED)
     list(APPEND labels windowed)
+    # A windowed test may drive its window through SDL itself; the engine
+    # opens the same library at run time (engine/platform/SdlApi.h).
+    target_link_libraries(${name} PRIVATE SDL2::SDL2)
   endif()
   if(SKYRACE_SANITIZE)
     list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")

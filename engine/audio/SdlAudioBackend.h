@@ -8,7 +8,8 @@
 // channel does not start. Gains go to the channel volume (0..128).
 // Destruction halts every channel, frees the chunks and closes the device.
 // SDL2_mixer's device and channels are process-wide, so only one of these
-// may be open at a time.
+// may be open at a time. SDL and the mixer are loaded on the first open()
+// (MixerApi, SdlApi); without them open() fails and says which is missing.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,9 @@
 struct Mix_Chunk;
 
 namespace eng {
+
+struct MixerApi;
+struct SdlApi;
 
 class SdlAudioBackend final : public AudioBackend {
 public:
@@ -45,10 +49,12 @@ private:
         std::vector<unsigned char> buffer;
         Mix_Chunk* chunk = nullptr;
     };
-    SdlAudioBackend() = default;
+    SdlAudioBackend(const SdlApi& sdl, const MixerApi& mix) : sdl_(&sdl), mix_(&mix) {}
     Mix_Chunk* chunkFor(const ClipRef& clip);
     int channelOf(VoiceId voice) const;
 
+    const SdlApi* sdl_;
+    const MixerApi* mix_;
     int frequency_ = 0;
     unsigned short format_ = 0;
     int channels_ = 0;

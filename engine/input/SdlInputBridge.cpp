@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SdlApi.h"
 
 namespace eng {
 
 SdlInputBridge::~SdlInputBridge() {
-    for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
-    if (controllerSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    for (auto& [id, pad] : controllers_) sdl_->GameControllerClose(pad);
+    if (controllerSubsystem_) sdl_->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 std::string SdlInputBridge::keyName(SDL_Keycode key) {
@@ -38,10 +39,11 @@ std::string SdlInputBridge::keyName(SDL_Keycode key) {
 Vec2 SdlInputBridge::toScreen(Uint32 windowId, float x, float y) const {
     float scaleX = 1.0f, scaleY = 1.0f;
     float heightPx = static_cast<float>(screen_->height);
-    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
+    const SdlApi* sdl = SdlApi::open();  // without SDL there is no window to ask
+    if (SDL_Window* window = sdl ? sdl->GetWindowFromID(windowId) : nullptr) {
         int w = 0, h = 0, pw = 0, ph = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        SDL_GL_GetDrawableSize(window, &pw, &ph);
+        sdl->GetWindowSize(window, &w, &h);
+        sdl->GL_GetDrawableSize(window, &pw, &ph);
         if (w > 0 && h > 0 && pw > 0 && ph > 0) {
             scaleX = static_cast<float>(pw) / static_cast<float>(w);
             scaleY = static_cast<float>(ph) / static_cast<float>(h);
@@ -69,17 +71,24 @@ int SdlInputBridge::fingerPointer(SDL_FingerID finger, bool allocate) {
 
 void SdlInputBridge::openGameControllers() {
     if (!controllerSubsystem_) {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-            Log::error("INPUT: game controllers unavailable: {}", SDL_GetError());
+        std::string why;
+        const SdlApi* sdl = SdlApi::open(&why);
+        if (!sdl) {
+            Log::error("INPUT: game controllers unavailable: {}", why);
             return;
         }
+        if (sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            Log::error("INPUT: game controllers unavailable: {}", sdl->GetError());
+            return;
+        }
+        sdl_ = sdl;
         controllerSubsystem_ = true;
     }
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (!SDL_IsGameController(i)) continue;
-        if (SDL_GameController* pad = SDL_GameControllerOpen(i)) {
-            SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-            if (controllers_.count(id)) SDL_GameControllerClose(pad);
+    for (int i = 0; i < sdl_->NumJoysticks(); ++i) {
+        if (!sdl_->IsGameController(i)) continue;
+        if (SDL_GameController* pad = sdl_->GameControllerOpen(i)) {
+            SDL_JoystickID id = sdl_->JoystickInstanceID(sdl_->GameControllerGetJoystick(pad));
+            if (controllers_.count(id)) sdl_->GameControllerClose(pad);
             else controllers_[id] = pad;
         }
     }
@@ -177,7 +186,7 @@ void SdlInputBridge::handle(const SDL_Event& e) {
             return;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
-                SDL_GameControllerClose(it->second);
+                sdl_->GameControllerClose(it->second);
                 controllers_.erase(it);
                 for (auto axis : {GamepadAxis::LeftX, GamepadAxis::LeftY, GamepadAxis::RightX, GamepadAxis::RightY,
                                   GamepadAxis::LeftTrigger, GamepadAxis::RightTrigger})

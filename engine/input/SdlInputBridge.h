@@ -14,7 +14,8 @@
 // Window coordinates (top-left origin, y down, in window units) become
 // screen pixels with the origin bottom-left and y up, scaled to the drawable
 // size for high-density displays. Without an SDL window (tests) window units
-// are taken as pixels and the height from `screen`.
+// are taken as pixels and the height from `screen`. SDL is loaded when
+// first wanted (SdlApi): controllers or a window event to place.
 #include <SDL2/SDL.h>
 
 #include <map>
@@ -25,6 +26,8 @@
 #include "engine/input/InputSystem.h"
 
 namespace eng {
+
+struct SdlApi;
 
 class SdlInputBridge {
 public:
@@ -49,6 +52,7 @@ private:
     const ScreenSize* screen_;
     std::map<SDL_FingerID, int> fingers_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    const SdlApi* sdl_ = nullptr;  // set with the controller subsystem
     bool controllerSubsystem_ = false;
 };
 

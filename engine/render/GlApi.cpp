@@ -1,12 +1,15 @@
 #include "engine/render/GlApi.h"
 
-#include <SDL2/SDL_video.h>
-
 namespace eng {
 
-bool GlApi::load(std::string* missing) {
+bool GlApi::load(ProcLookup lookup, std::string* missing) {
+    lookup_ = lookup;
+    if (!lookup_) {
+        if (missing) *missing = "a way to look GL functions up";
+        return false;
+    }
 #define SKY_GL_LOAD(type, name)                                                 \
-    name.fn_ = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));      \
+    name.fn_ = reinterpret_cast<type>(lookup_("gl" #name));                     \
     if (!name.fn_) {                                                            \
         if (missing) *missing = "gl" #name;                                     \
         return false;                                                           \

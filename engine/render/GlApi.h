@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL functions the renderer uses, loaded from the current context
-// through SDL_GL_GetProcAddress into a table owned by that context (no
-// global function pointers). Only functions that OpenGL ES 3.0 also has are
+// through the window's lookup (SDL_GL_GetProcAddress) into a table owned by
+// that context (no global function pointers). Only functions that OpenGL ES 3.0 also has are
 // listed, so a phone build can load the same table.
 //
 // Each entry can time itself: with a GlCallTimer set (setCallTimer), every
@@ -130,12 +130,20 @@ struct GlApi {
     SKY_GL_FUNCTIONS(SKY_GL_MEMBER)
 #undef SKY_GL_MEMBER
 
-    // Loads every function from the current context; on failure names the
-    // first one missing.
-    bool load(std::string* missing);
+    // The context's lookup of a GL function by name (null: not there).
+    using ProcLookup = void* (*)(const char* name);
+
+    // Loads every function from the current context through `lookup`, which
+    // the table keeps for procAddress(); on failure names the first one missing.
+    bool load(ProcLookup lookup, std::string* missing);
+    // Another GL function of the current context (optional ones), or null.
+    void* procAddress(const char* name) const { return lookup_ ? lookup_(name) : nullptr; }
 
     // Times every entry into `timer` from now on; null stops timing.
     void setCallTimer(GlCallTimer* timer);
+
+private:
+    ProcLookup lookup_ = nullptr;
 };
 
 }  // namespace eng

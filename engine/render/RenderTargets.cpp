@@ -1,7 +1,5 @@
 #include "engine/render/RenderTargets.h"
 
-#include <SDL2/SDL_video.h>
-
 #include <algorithm>
 #include <type_traits>
 
@@ -10,8 +8,8 @@
 namespace eng {
 
 RenderTargets::RenderTargets(const GlApi& gl) : gl_(&gl) {
-    auto get = [](auto& fn, const char* name) {
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_GL_GetProcAddress(name));
+    auto get = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(gl.procAddress(name));
         return fn != nullptr;
     };
     auto need = [&](auto& fn, const char* name) {

@@ -4,8 +4,8 @@
 // and the context has it, a multisampled colour and depth pair that is
 // resolved into the texture after drawing. Targets are rebuilt when the
 // view's size or samples change and dropped when unused for a while. The
-// framebuffer functions come from the current context through SDL, in a
-// table of this object's own.
+// framebuffer functions come from the current context through the GL
+// table's lookup, in a table of this object's own.
 #include <cstdint>
 #include <string>
 #include <unordered_map>

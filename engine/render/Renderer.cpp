@@ -214,7 +214,7 @@ struct Renderer::Impl {
     GLuint sampler(bool repeat, bool smooth) const { return samplers[(repeat ? 2 : 0) + (smooth ? 1 : 0)].id(); }
     void uploadGeometry();
     Image read(int width, int height) const;
-    void drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(context->window(), &w, &h); }
+    void drawableSize(int& w, int& h) const { context->sdl().GL_GetDrawableSize(context->window(), &w, &h); }
 };
 
 bool Renderer::Impl::init(std::string* error) {

@@ -12,17 +12,17 @@ namespace {
 
 // Ends this window's hold on SDL's video; once no SDL subsystem is left in
 // use, SDL's own remaining state (its D-Bus link, hints) goes too.
-void releaseVideo() {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+void releaseVideo(const SdlApi& sdl) {
+    sdl.QuitSubSystem(SDL_INIT_VIDEO);
+    if (sdl.WasInit(SDL_INIT_EVERYTHING) == 0) sdl.Quit();
 }
 
 }  // namespace
 
 GlContext::~GlContext() {
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    releaseVideo();
+    if (context_) sdl_->GL_DeleteContext(context_);
+    if (window_) sdl_->DestroyWindow(window_);
+    releaseVideo(*sdl_);
 }
 
 namespace {
@@ -37,41 +37,41 @@ struct Created {
     SDL_GLContext context = nullptr;
 };
 
-Created tryCreate(const WindowConfig& config, int samples, std::string& why) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+Created tryCreate(const SdlApi& sdl, const WindowConfig& config, int samples, std::string& why) {
+    sdl.GL_ResetAttributes();
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     if (config.gles) {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        sdl.GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        sdl.GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     } else {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+        sdl.GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        sdl.GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        sdl.GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+    sdl.GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl.GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl.GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    sdl.GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    sdl.GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    sdl.GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    sdl.GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (config.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     Created c;
-    c.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    c.window = sdl.CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(config.width, 1), std::max(config.height, 1), flags);
     if (!c.window) {
-        why = std::string("cannot create the window: ") + SDL_GetError();
+        why = std::string("cannot create the window: ") + sdl.GetError();
         return {};
     }
-    c.context = SDL_GL_CreateContext(c.window);
+    c.context = sdl.GL_CreateContext(c.window);
     if (!c.context) {
         why = std::string(config.gles ? "cannot create an OpenGL ES 3.0 context: " : "cannot create an OpenGL 3.3 core context: ") +
-              SDL_GetError();
-        SDL_DestroyWindow(c.window);
+              sdl.GetError();
+        sdl.DestroyWindow(c.window);
         return {};
     }
     return c;
@@ -80,27 +80,33 @@ Created tryCreate(const WindowConfig& config, int samples, std::string& why) {
 }  // namespace
 
 std::optional<Window> Window::open(Engine& engine, const WindowConfig& config, std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        releaseVideo();
-        fail(error, std::string("no video device: ") + SDL_GetError());
+    std::string unloaded;
+    const SdlApi* sdl = SdlApi::open(&unloaded);
+    if (!sdl) {
+        fail(error, "no video device: SDL2 cannot be loaded: " + unloaded);
         return std::nullopt;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
+    if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        releaseVideo(*sdl);
+        fail(error, std::string("no video device: ") + sdl->GetError());
+        return std::nullopt;
+    }
+    const char* driver = sdl->GetCurrentVideoDriver();
     if (config.requireDisplay && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        releaseVideo();
+        releaseVideo(*sdl);
         fail(error, std::string("no display (SDL video driver '") + driver + "')");
         return std::nullopt;
     }
 
     std::string why;
     int samples = std::max(config.msaaSamples, 0);
-    Created created = tryCreate(config, samples, why);
+    Created created = tryCreate(*sdl, config, samples, why);
     if (!created.context && samples > 0) {
         samples = 0;
-        created = tryCreate(config, 0, why);
+        created = tryCreate(*sdl, config, 0, why);
     }
     if (!created.context) {
-        releaseVideo();
+        releaseVideo(*sdl);
         fail(error, why);
         return std::nullopt;
     }
@@ -108,8 +114,8 @@ std::optional<Window> Window::open(Engine& engine, const WindowConfig& config, s
     // From here the context owns the window, the context and the subsystem.
     GlApi gl;
     std::string missing;
-    if (!gl.load(&missing)) {
-        GlContext discard(created.window, created.context, gl);
+    if (!gl.load(sdl->GL_GetProcAddress, &missing)) {
+        GlContext discard(*sdl, created.window, created.context, gl);
         fail(error, "the OpenGL driver lacks " + missing);
         return std::nullopt;
     }
@@ -121,17 +127,17 @@ std::optional<Window> Window::open(Engine& engine, const WindowConfig& config, s
     const char* version = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
     const bool isEs = version && std::strncmp(version, "OpenGL ES", 9) == 0;
     if (config.gles != isEs || major < 3 || (!isEs && major == 3 && minor < 3)) {
-        GlContext discard(created.window, created.context, gl);
+        GlContext discard(*sdl, created.window, created.context, gl);
         fail(error, std::string(isEs ? "OpenGL ES " : "OpenGL ") + std::to_string(major) + "." + std::to_string(minor) +
                         " found, " + (config.gles ? "OpenGL ES 3.0" : "OpenGL 3.3") + " needed");
         return std::nullopt;
     }
 
     bool vsync = false;
-    if (config.vsync) vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    else SDL_GL_SetSwapInterval(0);
+    if (config.vsync) vsync = sdl->GL_SetSwapInterval(-1) == 0 || sdl->GL_SetSwapInterval(1) == 0;
+    else sdl->GL_SetSwapInterval(0);
 
-    auto context = std::make_shared<GlContext>(created.window, created.context, gl,
+    auto context = std::make_shared<GlContext>(*sdl, created.window, created.context, gl,
                                                isEs ? GlslDialect::Es300 : GlslDialect::Desktop330);
     Log::debug("WINDOW: {}, {}{}, SDL driver {}, {}, msaa {}", reinterpret_cast<const char*>(gl.GetString(GL_RENDERER)),
                isEs ? "" : "OpenGL ", version ? version : "?", driver ? driver : "?",
@@ -157,7 +163,7 @@ void Window::updateScreen() {
 
 void Window::pollEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handleEvent(event);
+    while (sdl().PollEvent(&event)) handleEvent(event);
 }
 
 void Window::handleEvent(const SDL_Event& event) {
@@ -166,7 +172,7 @@ void Window::handleEvent(const SDL_Event& event) {
             engine_->requestQuit();
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.windowID != SDL_GetWindowID(sdlWindow())) break;
+            if (event.window.windowID != sdl().GetWindowID(sdlWindow())) break;
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
@@ -212,39 +218,39 @@ void Window::removeEventListener(ListenerId id) {
 }
 
 bool Window::fullscreen() const {
-    return (SDL_GetWindowFlags(sdlWindow()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    return (sdl().GetWindowFlags(sdlWindow()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void Window::setFullscreen(bool on) {
     if (on == fullscreen()) return;
-    if (SDL_SetWindowFullscreen(sdlWindow(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        Log::error("WINDOW: full screen switch failed: {}", SDL_GetError());
+    if (sdl().SetWindowFullscreen(sdlWindow(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::error("WINDOW: full screen switch failed: {}", sdl().GetError());
     updateScreen();
 }
 
-void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(sdlWindow(), title.c_str()); }
+void Window::setTitle(const std::string& title) { sdl().SetWindowTitle(sdlWindow(), title.c_str()); }
 
 int Window::drawableWidth() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(sdlWindow(), &w, &h);
+    sdl().GL_GetDrawableSize(sdlWindow(), &w, &h);
     return w;
 }
 
 int Window::drawableHeight() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(sdlWindow(), &w, &h);
+    sdl().GL_GetDrawableSize(sdlWindow(), &w, &h);
     return h;
 }
 
 int Window::windowWidth() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(sdlWindow(), &w, &h);
+    sdl().GetWindowSize(sdlWindow(), &w, &h);
     return w;
 }
 
 int Window::windowHeight() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(sdlWindow(), &w, &h);
+    sdl().GetWindowSize(sdlWindow(), &w, &h);
     return h;
 }
 

@@ -18,6 +18,8 @@
 // display SDL may fall back to its offscreen driver; requireDisplay (the
 // default) refuses that. The SDL window and GL context are shared with the
 // renderer (GlContext), so they outlive both whatever the teardown order.
+// SDL itself is loaded on the first open() (SdlApi); a program that never
+// opens a window never loads it, and without it open() fails and says so.
 #include <SDL2/SDL.h>
 
 #include <functional>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/platform/SdlApi.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/Shaders.h"
 
@@ -50,20 +53,22 @@ struct WindowConfig {
 // The SDL window and its GL context, with the context's function table.
 class GlContext {
 public:
-    GlContext(SDL_Window* window, SDL_GLContext context, GlApi gl, GlslDialect dialect = GlslDialect::Desktop330)
-        : window_(window), context_(context), gl_(gl), dialect_(dialect) {}
+    GlContext(const SdlApi& sdl, SDL_Window* window, SDL_GLContext context, GlApi gl,
+              GlslDialect dialect = GlslDialect::Desktop330)
+        : sdl_(&sdl), window_(window), context_(context), gl_(gl), dialect_(dialect) {}
     ~GlContext();
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
 
+    const SdlApi& sdl() const { return *sdl_; }
     SDL_Window* window() const { return window_; }
     const GlApi& gl() const { return gl_; }
     // The shading language the context takes: GLSL ES 3.00 on an ES context.
     GlslDialect dialect() const { return dialect_; }
     bool es() const { return dialect_ == GlslDialect::Es300; }
     void swap() const {
-        if (timer_) timer_->measure([this] { SDL_GL_SwapWindow(window_); });
-        else SDL_GL_SwapWindow(window_);
+        if (timer_) timer_->measure([this] { sdl_->GL_SwapWindow(window_); });
+        else sdl_->GL_SwapWindow(window_);
     }
     // Times every GL call and the swap into `timer` (null: no timing).
     void setCallTimer(GlCallTimer* timer) {
@@ -72,6 +77,7 @@ public:
     }
 
 private:
+    const SdlApi* sdl_;
     SDL_Window* window_;
     SDL_GLContext context_;
     GlApi gl_;
@@ -111,12 +117,13 @@ public:
     int drawableHeight() const;
     int windowWidth() const;
     int windowHeight() const;
-    const char* videoDriver() const { return SDL_GetCurrentVideoDriver(); }
+    const char* videoDriver() const { return sdl().GetCurrentVideoDriver(); }
     int msaaSamples() const { return msaaSamples_; }
     bool es() const { return context_->es(); }
 
     const std::shared_ptr<GlContext>& context() const { return context_; }
     SDL_Window* sdlWindow() const { return context_->window(); }
+    const SdlApi& sdl() const { return context_->sdl(); }
 
 private:
     Window(Engine& engine, std::shared_ptr<GlContext> context, bool vsync, int msaa);

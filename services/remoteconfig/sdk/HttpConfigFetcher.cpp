@@ -1,8 +1,8 @@
 #include "services/remoteconfig/sdk/HttpConfigFetcher.h"
 
 #include "services/remoteconfig/sdk/ConfigBodyParser.h"
+#include "services/remoteconfig/sdk/HttpRequest.h"
 
-#include <httplib.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -11,19 +11,36 @@
 #include <cerrno>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+
+#include "engine/platform/SharedLibrary.h"
 
 namespace remoteconfig {
 
 namespace {
 
-struct Seconds {
-    time_t sec;
-    time_t usec;
-};
-
-Seconds split(double seconds) {
-    const auto whole = static_cast<time_t>(seconds);
-    return {whole, static_cast<time_t>((seconds - static_cast<double>(whole)) * 1e6)};
+// The HTTP module's factory, the module opened on the first call and kept
+// for the process; null with the reason when it cannot be had.
+HttpRequestFactory httpModule(std::string& error) {
+    struct Loaded {
+        HttpRequestFactory factory = nullptr;
+        std::string error;
+    };
+    // Never destroyed: a fetch on a worker thread may outlast static destruction.
+    // Beside the program first; else by name, as the loader searches (a test
+    // program's RUNPATH, LD_LIBRARY_PATH).
+    static const Loaded* const loaded = [] {
+        auto* l = new Loaded;
+        std::string besideError;
+        const std::string beside = eng::SharedLibrary::besideProgram(kHttpModuleFromProgram);
+        auto library = beside.empty() ? std::nullopt : eng::SharedLibrary::open(beside, &besideError);
+        if (!library) library = eng::SharedLibrary::open(kHttpModule, &l->error);
+        if (!library && !besideError.empty()) l->error = besideError + "; " + l->error;
+        if (library && library->resolve(l->factory, kHttpRequestFactory, &l->error)) library->keepForProcess();
+        return l;
+    }();
+    if (!loaded->factory) error = loaded->error;
+    return loaded->factory;
 }
 
 // Connects without blocking past the timeout; true when the connection opened.
@@ -107,50 +124,28 @@ FetchResult HttpConfigFetcher::fetch() const {
     if (url_.empty()) return {false, {}, "no remote configuration address is set"};
     if (!address_) return {false, {}, "not an http address: " + HttpAddress::forLog(url_)};
 
-    httplib::Client client(address_->scheme + "://" + address_->host + ":" + std::to_string(address_->port));
-    const Seconds timeout = split(timeoutSeconds_);
-    client.set_connection_timeout(timeout.sec, timeout.usec);
-    client.set_read_timeout(timeout.sec, timeout.usec);
-    client.set_write_timeout(timeout.sec, timeout.usec);
+    std::string why;
+    const HttpRequestFactory factory = httpModule(why);
+    if (!factory) return {false, {}, "request failed: no HTTP module (" + why + ")"};
+    const std::unique_ptr<HttpRequest> request(
+        factory((address_->scheme + "://" + address_->host + ":" + std::to_string(address_->port)).c_str(), timeoutSeconds_));
+    if (!request) return {false, {}, "request failed: the HTTP module made no request"};
     {
         std::lock_guard lock(mutex_);
         if (stopped_) return {false, {}, "stopped"};
-        active_.insert(&client);
+        active_.insert(request.get());
     }
-    // The body is read into a buffer that stops at the cap: an endless or
-    // huge answer costs at most kMaxBodyBytes of memory.
-    int status = 0;
-    bool tooLarge = false;
-    std::string body;
-    auto onResponse = [&](const httplib::Response& response) {
-        status = response.status;
-        if (status < 200 || status > 299) return false;
-        const auto length = response.get_header_value("Content-Length");
-        if (!length.empty() && length.size() <= 19 && length.find_first_not_of("0123456789") == std::string::npos &&
-            std::stoull(length) > kMaxBodyBytes) {
-            tooLarge = true;
-            return false;
-        }
-        return true;
-    };
-    auto onContent = [&](const char* data, std::size_t length) {
-        if (body.size() + length > kMaxBodyBytes) {
-            tooLarge = true;
-            return false;
-        }
-        body.append(data, length);
-        return true;
-    };
-    auto response = client.Get(address_->path.c_str(), onResponse, onContent);
+    HttpRequest::Answer answer = request->get(address_->path, kMaxBodyBytes);
     {
         std::lock_guard lock(mutex_);
-        active_.erase(&client);
+        active_.erase(request.get());
     }
 
-    if (tooLarge) return {false, {}, "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes"};
+    const int status = answer.status;
+    if (answer.tooLarge) return {false, {}, "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes"};
     if (status != 0 && (status < 200 || status > 299)) return {false, {}, "HTTP status " + std::to_string(status)};
-    if (!response) return {false, {}, "request failed: " + httplib::to_string(response.error())};
-    ConfigBodyParser::Result parsed = ConfigBodyParser::parse(body);
+    if (!answer.ok) return {false, {}, "request failed: " + answer.error};
+    ConfigBodyParser::Result parsed = ConfigBodyParser::parse(answer.body);
     if (!parsed.values) return {false, {}, parsed.error};
     return {true, std::move(*parsed.values), {}};
 }
@@ -173,7 +168,7 @@ bool HttpConfigFetcher::probe() const {
 void HttpConfigFetcher::stop() {
     std::lock_guard lock(mutex_);
     stopped_ = true;
-    for (httplib::Client* client : active_) client->stop();
+    for (HttpRequest* request : active_) request->stop();
 }
 
 }  // namespace remoteconfig

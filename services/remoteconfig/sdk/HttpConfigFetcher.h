@@ -1,11 +1,15 @@
 #pragma once
-// Fetches the remote configuration over HTTP (cpp-httplib): one GET of the
+// Fetches the remote configuration over HTTP: one GET of the
 // configured address, with a timeout, whose body must be a JSON object of at
 // most kMaxBodyBytes (reading stops there). The result is only the flat map
 // of the object's scalar members (ConfigBodyParser). Also probes whether the
 // address's host accepts a connection. Both block, so the desktop service
 // fetches on a worker thread; stop() cuts off fetches under way so a
 // shutdown need not wait for their timeouts. Thread-safe; nothing throws.
+//
+// The GET is made by the HTTP module (HttpRequest.h), opened at the first
+// fetch that gets as far as the network; a module that cannot be opened
+// makes every fetch fail as an unreachable server does, saying why.
 #include "services/remoteconfig/sdk/AppConfig.h"
 
 #include <cstddef>
@@ -15,11 +19,9 @@
 #include <set>
 #include <string>
 
-namespace httplib {
-class Client;
-}
-
 namespace remoteconfig {
+
+class HttpRequest;
 
 struct HttpAddress {
     std::string scheme;  // "http" or "https"
@@ -61,7 +63,7 @@ private:
     double timeoutSeconds_;
     double probeTimeoutSeconds_;
     mutable std::mutex mutex_;
-    mutable std::set<httplib::Client*> active_;
+    mutable std::set<HttpRequest*> active_;
     bool stopped_ = false;
 };
 
