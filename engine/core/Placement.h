@@ -63,10 +63,13 @@ public:
     // the pose elsewhere (physics) compare it to notice outside moves.
     std::uint64_t version() const { return version_; }
 
+private:
+    // The objects that change a placement's parent tell it so.
+    friend class Scene;
+    friend class SceneObject;
     // Forgets the world pose derived so far; the object's parent changed.
     void reparented() const { worldVersion_ = kNoWorld; }
 
-private:
     // The world pose, derived from the parent's (itself kept the same way)
     // and kept until this local pose, the parent or the parent's world pose
     // changes. Reads then cost a walk up the chain comparing counters instead
