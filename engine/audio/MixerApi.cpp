@@ -18,19 +18,6 @@ std::unique_ptr<const MixerApi> MixerApi::load(const std::string& name, std::str
     return api;
 }
 
-const MixerApi* MixerApi::open(std::string* error) {
-    struct Loaded {
-        std::unique_ptr<const MixerApi> api;
-        std::string error;
-    };
-    // Once, on first use, and never destroyed (as SdlApi::open).
-    static const Loaded* const process = [] {
-        auto* l = new Loaded;
-        l->api = load(kLibrary, &l->error);
-        return l;
-    }();
-    if (!process->api && error) *error = process->error;
-    return process->api.get();
-}
+const MixerApi* MixerApi::open(std::string* error) { return openForProcess<MixerApi>(error); }
 
 }  // namespace eng

@@ -18,20 +18,6 @@ std::unique_ptr<const SdlApi> SdlApi::load(const std::string& name, std::string*
     return api;
 }
 
-const SdlApi* SdlApi::open(std::string* error) {
-    struct Loaded {
-        std::unique_ptr<const SdlApi> api;
-        std::string error;
-    };
-    // Made once, on first use, thread-safely, and never destroyed: a window or
-    // device that a static destructor closes after ours would run still calls it.
-    static const Loaded* const process = [] {
-        auto* l = new Loaded;
-        l->api = load(kLibrary, &l->error);
-        return l;
-    }();
-    if (!process->api && error) *error = process->error;
-    return process->api.get();
-}
+const SdlApi* SdlApi::open(std::string* error) { return openForProcess<SdlApi>(error); }
 
 }  // namespace eng

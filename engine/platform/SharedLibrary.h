@@ -59,4 +59,23 @@ private:
     bool keep_ = false;
 };
 
+// The process's function table `Api::load(Api::kLibrary, error)` gives: made
+// on the first call, thread-safely, and never destroyed (a window or device
+// that a static destructor closes late still calls it); null with the same
+// reason on every call when the library or one of its functions is missing.
+template <class Api>
+const Api* openForProcess(std::string* error) {
+    struct Loaded {
+        std::unique_ptr<const Api> api;
+        std::string error;
+    };
+    static const Loaded* const process = [] {
+        auto* l = new Loaded;
+        l->api = Api::load(Api::kLibrary, &l->error);
+        return l;
+    }();
+    if (!process->api && error) *error = process->error;
+    return process->api.get();
+}
+
 }  // namespace eng
