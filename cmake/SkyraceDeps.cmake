@@ -23,7 +23,6 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # Vec3, and the linker keeps whichever copy of an inline function it meets
 # first (a right-handed lookAt in a left-handed engine).
 add_compile_definitions(GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL GLM_FORCE_LEFT_HANDED)
-add_library(sky_glm INTERFACE)
 add_library(sky_cli11 INTERFACE)
 # Debian's cpp-httplib is a compiled library whose header needs the package's
 # own defines, so it is used through its pkg-config module.

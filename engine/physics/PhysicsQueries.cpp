@@ -279,22 +279,24 @@ bool finiteRayMisses(const detail::WorldImpl& impl, Vec3 origin, Vec3 direction,
     const Vec3 end = origin + dir * maxDistance;
     return !impl.mayMeet(detail::toBt(glm::min(origin, end)), detail::toBt(glm::max(origin, end)), filter);
 }
+
+// The game's ray casts: the world brought up to date first.
+bool castRay(detail::WorldImpl& impl, Vec3 origin, Vec3 direction, float maxDistance, RayHit* hit,
+             const detail::QueryFilter& filter) {
+    impl.refresh();
+    if (finiteRayMisses(impl, origin, direction, maxDistance, filter)) return false;
+    return impl.raycast(origin, direction, maxDistance, hit, filter);
+}
 }  // namespace
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, LayerMask layers,
                            TriggerQuery triggers) const {
-    impl_->refresh();
-    const detail::QueryFilter filter = filterFor(*impl_, layers, triggers);
-    if (finiteRayMisses(*impl_, origin, direction, maxDistance, filter)) return false;
-    return impl_->raycast(origin, direction, maxDistance, &hit, filter);
+    return castRay(*impl_, origin, direction, maxDistance, &hit, filterFor(*impl_, layers, triggers));
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layers,
                            TriggerQuery triggers) const {
-    impl_->refresh();
-    const detail::QueryFilter filter = filterFor(*impl_, layers, triggers);
-    if (finiteRayMisses(*impl_, origin, direction, maxDistance, filter)) return false;
-    return impl_->raycast(origin, direction, maxDistance, nullptr, filter);
+    return castRay(*impl_, origin, direction, maxDistance, nullptr, filterFor(*impl_, layers, triggers));
 }
 
 bool PhysicsWorld::checkSphere(Vec3 centre, float radius, LayerMask layers, TriggerQuery triggers) const {
