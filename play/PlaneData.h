@@ -4,7 +4,7 @@
 #include <memory>
 
 namespace eng {
-class Image;
+struct Image;
 }
 
 namespace play {

@@ -154,7 +154,7 @@ void DesktopMaxSdk::show(adsdk::AdFormat format, const std::string& adUnitId) {
     const adsdk::FullScreenShow panel{format, adUnitId,
                                       rewarded ? config_.rewardedSeconds : config_.interstitialSeconds,
                                       rewarded ? 0.0 : config_.skipAfterSeconds, rewarded};
-    auto onWatched = [this, format, adUnitId, what, rewarded] {
+    auto onWatched = [this, adUnitId, what, rewarded] {
         eng::Log::debug("APPLOVIN: {} watched to the end", what);
         if (!rewarded) return;
         eng::Log::debug("APPLOVIN: {} pays its reward", what);
