@@ -42,21 +42,6 @@ inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform toBt(Vec3 position, Quat rotation) { return btTransform(toBt(rotation), toBt(position)); }
 
-// A hash of the local poses and the parent chain from `object` up to (not
-// including) `stop`: it changes whenever any placement on the way moves or the
-// chain is re-parented, so a mirror of the pose can tell it is stale.
-// Inline: every pose read and write of a body checks it.
-inline std::uint64_t poseStamp(const SceneObject& object, const SceneObject* stop = nullptr) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (const SceneObject* o = &object; o && o != stop; o = o->parent()) {
-        h ^= o->placement().version() * 0x9e3779b97f4a7c15ull;
-        h *= 0x100000001b3ull;
-        h ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(o));
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
-
 // True when the object is inactive in its hierarchy or it (or a parent) is
 // about to be destroyed: its components are on their way out of the world.
 bool goingAway(const SceneObject& object);
@@ -123,7 +108,9 @@ struct ColliderRecord {
     std::uint64_t actorKey() const;
 };
 
-struct BodyRecord {
+// The view's fields (stamp, axesAligned, the pointers into the body) are the
+// record's own; RigidBody reads them inline.
+struct BodyRecord : BodyView {
     RigidBody* body = nullptr;
     std::uint64_t serial = 0;
     std::unique_ptr<btCompoundShape> compound;
@@ -133,14 +120,12 @@ struct BodyRecord {
     std::vector<ColliderRecord*> solids;    // compound children, in serial order
     std::vector<ColliderRecord*> triggers;  // triggers following this body
     btTransform bodyFromObject = btTransform::getIdentity();  // centre of mass and principal axes
-    bool axesAligned = true;  // bodyFromObject turns nothing (its basis is exactly the identity)
     Vec3 autoCenter{0.0f};     // centre of mass computed from the colliders
     btVector3 inertia{1, 1, 1};  // principal moments
     // The compound's bound in the body frame, margin included: a pose write
     // turns it into a world bound without Bullet's virtual calls per child.
     btVector3 boundLow{0, 0, 0};
     btVector3 boundHigh{0, 0, 0};
-    std::uint64_t stamp = 0;
     bool inWorld = false;
     bool dirty = false;  // out of the Bullet world until rebuilt (its compound lost a child)
     btVector3 preStepVelocity{0, 0, 0};

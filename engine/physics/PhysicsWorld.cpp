@@ -150,6 +150,7 @@ WorldImpl::~WorldImpl() {
     for (auto& b : bodies_) {
         if (b->inWorld) world_->removeRigidBody(b->rigid.get());
         b->body->record_ = nullptr;
+        b->body->view_ = nullptr;
     }
     for (auto& c : colliders_) {
         if (c->object) world_->removeCollisionObject(c->object.get());
@@ -324,6 +325,7 @@ void WorldImpl::addBody(RigidBody& body) {
     record.owner.body = &record;
     record.empty = std::make_unique<btEmptyShape>();
     body.record_ = &record;
+    body.view_ = &record;
     bodies_.push_back(std::move(owned));
     ++bodiesEpoch_;
     // Colliders below this object that now belong to it leave their former owner.
@@ -360,6 +362,7 @@ void WorldImpl::removeBody(RigidBody& body) {
         rec->childIndex = -1;
     }
     body.record_ = nullptr;
+    body.view_ = nullptr;
     ++bodiesEpoch_;
     bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(), [record](const auto& b) { return b.get() == record; }));
     // Colliders that stay go to the next body up, or become static.
@@ -448,6 +451,9 @@ void WorldImpl::rebuildBody(BodyRecord& record) {
         info.m_friction = kFriction;
         info.m_restitution = 0.0f;
         record.rigid = std::make_unique<btRigidBody>(info);
+        static_assert(sizeof(btVector3) == 4 * sizeof(float), "the view reads Bullet's rows as four floats each");
+        record.velocity = &record.rigid->getLinearVelocity().x();
+        record.basis = &record.rigid->getWorldTransform().getBasis()[0].x();
     } else {
         record.rigid->setCollisionShape(shape);
     }

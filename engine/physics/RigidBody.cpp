@@ -62,8 +62,6 @@ void RigidBody::setKinematic(bool kinematic) {
     force_ = torque_ = angularAcceleration_ = Vec3(0.0f);
 }
 
-Vec3 RigidBody::velocity() const { return record_ ? toVec(record_->rigid->getLinearVelocity()) : velocity_; }
-
 void RigidBody::setVelocity(Vec3 velocity) {
     if (kinematic_) return;  // a kinematic body's velocity comes from its motion
     if (record_)
@@ -96,16 +94,7 @@ Vec3 RigidBody::position() const { return placement().position(); }
 
 Quat RigidBody::rotation() const { return placement().rotation(); }
 
-void RigidBody::axes(Vec3& right, Vec3& up, Vec3& forward) const {
-    // The mirror is current unless the placement moved since it was written;
-    // with turned principal axes its matrix is not the object's.
-    if (record_ && record_->axesAligned && detail::poseStamp(object()) == record_->stamp) {
-        const btMatrix3x3& m = record_->rigid->getWorldTransform().getBasis();
-        right = Vec3(m[0].x(), m[1].x(), m[2].x());
-        up = Vec3(m[0].y(), m[1].y(), m[2].y());
-        forward = Vec3(m[0].z(), m[1].z(), m[2].z());
-        return;
-    }
+void RigidBody::axesOfRotation(Vec3& right, Vec3& up, Vec3& forward) const {
     columnsOf(rotation(), right, up, forward);
 }
 

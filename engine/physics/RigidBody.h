@@ -29,6 +29,7 @@
 // when it returns.
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
+#include "engine/physics/BodyView.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace eng {
@@ -55,7 +56,11 @@ public:
     bool isKinematic() const { return kinematic_; }
     void setKinematic(bool kinematic);
 
-    Vec3 velocity() const;
+    Vec3 velocity() const {
+        if (!view_ || !view_->velocity) return velocity_;
+        const float* v = view_->velocity;
+        return Vec3(v[0], v[1], v[2]);
+    }
     void setVelocity(Vec3 velocity);
     Vec3 angularVelocity() const;  // world space, radians per second
     void setAngularVelocity(Vec3 velocity);
@@ -85,7 +90,18 @@ public:
     // right, y up, z forward). Read from the simulated body's own matrix where
     // that mirrors the placement, so no quaternion is converted; equal to the
     // rotation's within float rounding.
-    void axes(Vec3& right, Vec3& up, Vec3& forward) const;
+    void axes(Vec3& right, Vec3& up, Vec3& forward) const {
+        // The mirror is current unless the placement moved since it was
+        // written; with turned principal axes its matrix is not the object's.
+        if (view_ && view_->basis && view_->axesAligned && detail::poseStamp(object()) == view_->stamp) {
+            const float* m = view_->basis;
+            right = Vec3(m[0], m[4], m[8]);
+            up = Vec3(m[1], m[5], m[9]);
+            forward = Vec3(m[2], m[6], m[10]);
+            return;
+        }
+        axesOfRotation(right, up, forward);
+    }
 
     // Centre of mass in the object's frame (rotated with it, unscaled).
     // Computed from the colliders until set; reset returns to that.
@@ -128,6 +144,7 @@ public:
 private:
     friend class detail::WorldImpl;
 
+    void axesOfRotation(Vec3& right, Vec3& up, Vec3& forward) const;
     void addLinear(Vec3 force, ForceMode mode);
     void addAngular(Vec3 torque, ForceMode mode);
 
@@ -145,6 +162,7 @@ private:
     Vec3 angularAcceleration_{0.0f};
     PhysicsWorld* world_ = nullptr;
     detail::BodyRecord* record_ = nullptr;
+    const detail::BodyView* view_ = nullptr;  // the same record, as the inline reads see it
 };
 
 }  // namespace eng
