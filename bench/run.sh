@@ -42,8 +42,16 @@ rss=$(echo "$first $last" | awk '{ print ($4 > $8) ? $4 : $8 }')
 
 for b in "$build"/bench/*/bench_*; do
     [ -x "$b" ] || continue
-    # Three repetitions; the ratios use the fastest of each (shared machines).
-    "$b" --benchmark_color=false --benchmark_repetitions=3 2>&1 | sed 's/\x1b\[[0-9;]*m//g' >"$logs/$(basename "$b").txt" ||
+    # Repetitions; the ratios use the fastest of each (shared machines). The
+    # two sides of Move / ray and step / bare run their repetitions in turn:
+    # one after the other, a drift of the machine's speed between them would
+    # show as a change of the ratio.
+    reps="--benchmark_repetitions=3"
+    case $(basename "$b") in
+        bench_flight | bench_physics) reps="--benchmark_repetitions=9 --benchmark_min_time=0.2 --benchmark_enable_random_interleaving=true" ;;
+    esac
+    # shellcheck disable=SC2086
+    "$b" --benchmark_color=false $reps 2>&1 | sed 's/\x1b\[[0-9;]*m//g' >"$logs/$(basename "$b").txt" ||
         echo "bench/run.sh: $(basename "$b") failed" >&2
 done
 move=$(sed -n 's/.*Move \/ ray cast = \([0-9.]*\).*/\1/p' "$logs/bench_flight.txt")
