@@ -59,6 +59,20 @@ private:
     bool keep_ = false;
 };
 
+// A table of functions from the library `name`: `resolveAll(library, table)`
+// fills it, false at the first function the library lacks (the reason in
+// `error`). A library that gave a whole table stays open for the process;
+// one that did not is closed again.
+template <class Api, class ResolveAll>
+std::unique_ptr<const Api> loadTable(const std::string& name, std::string* error, ResolveAll resolveAll) {
+    std::optional<SharedLibrary> library = SharedLibrary::open(name, error);
+    if (!library) return nullptr;
+    auto api = std::make_unique<Api>();
+    if (!resolveAll(*library, *api)) return nullptr;
+    library->keepForProcess();
+    return api;
+}
+
 // The process's function table `Api::load(Api::kLibrary, error)` gives: made
 // on the first call, thread-safely, and never destroyed (a window or device
 // that a static destructor closes late still calls it); null with the same
