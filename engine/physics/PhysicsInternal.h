@@ -236,6 +236,9 @@ public:
 
     // queries
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit* hit, const QueryFilter& filter);
+    // Bullet's ray test: every object whose broadphase volume the ray crosses
+    // goes to the callback.
+    void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback) const;
     // False when nothing the filter accepts can be inside the box: every ray
     // within it would miss (a terrain counts only where its heights reach the box).
     bool mayMeet(const btVector3& low, const btVector3& high, const QueryFilter& filter) const;
@@ -313,7 +316,7 @@ private:
     // Bullet, in order of construction (destroyed in reverse)
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<RestingContactDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     PairFilter filter_;

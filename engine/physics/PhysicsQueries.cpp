@@ -112,7 +112,62 @@ struct PointResult final : btManifoldResult {
     ColliderRecord* record;
 };
 
+// A world of a few dozen objects is cheaper to go through in one pass than
+// through the broadphase's two trees. The pass tests the same volumes (the
+// trees' leaves) the same way, so the same objects come out; only their
+// order differs.
+constexpr int kFewObjects = 64;
+
+const btDbvtVolume& volumeOf(const btCollisionObject& object) {
+    return static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
+}
+
+// Calls visit for each object whose broadphase volume meets the box.
+template <class Visit>
+void forEachInBox(const btCollisionWorld& world, btDbvtBroadphase& broadphase, const btVector3& low,
+                  const btVector3& high, Visit& visit) {
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    if (objects.size() > kFewObjects) {
+        BoundsCallback bounds(visit);
+        broadphase.aabbTest(low, high, bounds);
+        return;
+    }
+    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+    for (int i = 0; i < objects.size(); ++i)
+        if (Intersect(volumeOf(*objects[i]), box)) visit(objects[i]);
+}
+
 }  // namespace
+
+void WorldImpl::rayTest(const btVector3& from, const btVector3& to,
+                        btCollisionWorld::RayResultCallback& callback) const {
+    const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    if (objects.size() > kFewObjects) {
+        world_->rayTest(from, to, callback);
+        return;
+    }
+    // The ray as Bullet's broadphase walk puts it: a unit direction, its
+    // inverse (huge where a component is zero) and the length as the bound.
+    const btVector3 dir = (to - from).normalized();
+    const btVector3 inverse(dir.x() == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir.x(),
+                            dir.y() == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir.y(),
+                            dir.z() == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir.z());
+    const unsigned signs[3] = {inverse.x() < 0.0f, inverse.y() < 0.0f, inverse.z() < 0.0f};
+    const btScalar length = dir.dot(to - from);
+    const btTransform fromAt(btQuaternion::getIdentity(), from);
+    const btTransform toAt(btQuaternion::getIdentity(), to);
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* object = objects[i];
+        const btDbvtVolume& volume = volumeOf(*object);
+        const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+        btScalar enter = 0.0f;
+        if (!btRayAabb2(from, inverse, signs, bounds, enter, 0.0f, length)) continue;
+        if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(fromAt, toAt, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), callback);
+        if (callback.m_closestHitFraction == 0.0f) return;
+    }
+}
 
 bool WorldImpl::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit* hit, const QueryFilter& filter) {
     const Vec3 dir = normalized(direction);
@@ -135,7 +190,7 @@ bool WorldImpl::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit* 
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + dir * length);
     RayCallback callback(filter);
-    world_->rayTest(from, to, callback);
+    rayTest(from, to, callback);
     if (!callback.best) return false;
     if (hit) {
         const float fraction = callback.m_closestHitFraction;
@@ -206,7 +261,8 @@ namespace {
 // Whether an object `counts` takes lies in the box: any such object for a
 // shape other than a terrain, a terrain only where its heights reach the box.
 template <class Counts>
-bool boundsMeet(btBroadphaseInterface& broadphase, const btVector3& low, const btVector3& high, Counts counts) {
+bool boundsMeet(const btCollisionWorld& world, btDbvtBroadphase& broadphase, const btVector3& low,
+                const btVector3& high, Counts counts) {
     bool met = false;
     auto visit = [&](const btCollisionObject* object) {
         if (met || !counts(*object)) return;
@@ -221,19 +277,18 @@ bool boundsMeet(btBroadphaseInterface& broadphase, const btVector3& low, const b
         btTransformAabb(low, high, 0.0f, object->getWorldTransform().inverse(), localLow, localHigh);
         met = terrain->mayTouch(localLow, localHigh);
     };
-    BoundsCallback bounds(visit);
-    broadphase.aabbTest(low, high, bounds);
+    forEachInBox(world, broadphase, low, high, visit);
     return met;
 }
 }  // namespace
 
 bool WorldImpl::mayMeet(const btVector3& low, const btVector3& high, const QueryFilter& filter) const {
-    return boundsMeet(*broadphase_, low, high,
+    return boundsMeet(*world_, *broadphase_, low, high,
                       [&](const btCollisionObject& o) { return mayHit(o.getBroadphaseHandle(), filter); });
 }
 
 bool WorldImpl::mayMeetStatic(const btVector3& low, const btVector3& high) const {
-    return boundsMeet(*broadphase_, low, high,
+    return boundsMeet(*world_, *broadphase_, low, high,
                       [](const btCollisionObject& o) { return o.isStaticObject() && o.hasContactResponse(); });
 }
 

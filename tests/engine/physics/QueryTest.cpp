@@ -42,21 +42,28 @@ TEST_F(QueryTest, RayCastReportsDistancePointNormalAndCollider) {
         {{0, 0, 0}, {0, 0, 0}, kUnlimited, nullptr, 0, {}},              // no direction
         {{0, 0, 10}, {0, 0, 1}, kUnlimited, nullptr, 0, {}},             // from inside the box: not hit
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "ray from " << c.origin.x << "," << c.origin.y << "," << c.origin.z
-                                        << " along " << c.direction.x << "," << c.direction.y << ","
-                                        << c.direction.z);
-        RayHit hit;
-        const bool found = world->raycast(c.origin, c.direction, c.maxDistance, hit);
-        ASSERT_EQ(found, c.collider != nullptr);
-        EXPECT_EQ(world->raycast(c.origin, c.direction, c.maxDistance), found);
-        if (!found) continue;
-        EXPECT_EQ(hit.collider->object().name(), c.collider);
-        EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
-        const Vec3 along = glm::normalize(c.direction);
-        EXPECT_NEAR(glm::length(hit.point - (c.origin + along * c.distance)), 0.0f, 2e-3f);
-        EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-3f);
-        EXPECT_EQ(hit.rigidBody, nullptr);
+    // Once among a handful of objects and once among many more than a
+    // straight pass over them suits (the broadphase's trees then pick them).
+    for (const int clutter : {0, 100}) {
+        for (int i = 0; i < clutter; ++i)
+            object("Clutter", {-200.0f + 4.0f * static_cast<float>(i), -300.0f, 50.0f})
+                .addComponent<SphereCollider>(1.0f);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << clutter << " far objects; ray from " << c.origin.x << ","
+                                            << c.origin.y << "," << c.origin.z << " along " << c.direction.x
+                                            << "," << c.direction.y << "," << c.direction.z);
+            RayHit hit;
+            const bool found = world->raycast(c.origin, c.direction, c.maxDistance, hit);
+            ASSERT_EQ(found, c.collider != nullptr);
+            EXPECT_EQ(world->raycast(c.origin, c.direction, c.maxDistance), found);
+            if (!found) continue;
+            EXPECT_EQ(hit.collider->object().name(), c.collider);
+            EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
+            const Vec3 along = glm::normalize(c.direction);
+            EXPECT_NEAR(glm::length(hit.point - (c.origin + along * c.distance)), 0.0f, 2e-3f);
+            EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-3f);
+            EXPECT_EQ(hit.rigidBody, nullptr);
+        }
     }
     (void)box;
 }
