@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/RestingContactDispatcher.h"
+#include "engine/physics/TerrainCompoundAlgorithm.h"
 
 namespace eng {
 class Collider;
@@ -314,6 +315,8 @@ private:
     static bool isRegistered(const Collider& collider, std::uint64_t serial);
 
     // Bullet, in order of construction (destroyed in reverse)
+    TerrainCompoundAlgorithm::CreateFunc bodyOnTerrain_{false};
+    TerrainCompoundAlgorithm::CreateFunc terrainUnderBody_{true};
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<RestingContactDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;

@@ -126,6 +126,8 @@ WorldImpl::WorldImpl()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())) {
     world_->setGravity(btVector3(0, 0, 0));  // gravity is applied by the layer, per body
+    dispatcher_->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE, &bodyOnTerrain_);
+    dispatcher_->registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &terrainUnderBody_);
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
     world_->setForceUpdateAllAabbs(false);  // sleeping static colliders keep theirs
     probeShape_ = std::make_unique<btSphereShape>(1.0f);

@@ -135,5 +135,41 @@ TEST_F(TerrainWheelTest, WheelsFindTheTerrainOnTheWavesAndOnAMesaButNotHighAbove
     }
 }
 
+// A body whose whole bound is clear of the heights under it skips its
+// children's terrain walks; it must still land wherever it comes down, and
+// after it has left the terrain's bound altogether.
+TEST_F(TerrainWheelTest, BodiesLandOnTheTerrainAfterFlyingClearOfItAndAfterLeavingItsBound) {
+    SceneObject& glider = object("Glider", {-50.0f, 8.0f, -30.0f});
+    for (const auto& [name, size, at] : {std::tuple{"Hull", Vec3(2.0f, 0.5f, 3.0f), Vec3(0.0f)},
+                                         std::tuple{"Wing", Vec3(6.0f, 0.2f, 1.0f), Vec3(0.0f, 0.4f, 0.3f)}}) {
+        SceneObject& part = glider.createChild(name);
+        part.placement().setLocalPosition(at);
+        part.addComponent<BoxCollider>(size);
+    }
+    RigidBody& body = glider.addComponent<RigidBody>();
+    body.setUseGravity(false);
+    const auto landsOnTheWaves = [&](const char* when) {
+        body.setVelocity(Vec3(0.0f));
+        body.setUseGravity(true);
+        steps(200);
+        const float y = body.object().placement().position().y;
+        EXPECT_GT(y, -2.5f) << when << ": fell through";
+        EXPECT_LT(y, 3.0f) << when << ": did not come down";
+        EXPECT_LT(glm::length(body.velocity()), 0.2f) << when << ": not at rest";
+    };
+    // Low over the waves but clear of them: nothing touches it.
+    body.setVelocity(Vec3(10.0f, 0.0f, 0.0f));
+    steps(100);
+    EXPECT_NEAR(body.object().placement().position().y, 8.0f, 1e-4f);
+    EXPECT_NEAR(body.object().placement().position().x, -30.0f, 1e-2f);
+    landsOnTheWaves("after flying clear");
+    // Far above the terrain's bound, then dropped back over the waves.
+    body.setUseGravity(false);
+    body.setPosition(Vec3(-40.0f, 200.0f, -20.0f));
+    steps(5);
+    body.setPosition(Vec3(-40.0f, 5.0f, -20.0f));
+    landsOnTheWaves("after leaving its bound");
+}
+
 }  // namespace
 }  // namespace eng::test
