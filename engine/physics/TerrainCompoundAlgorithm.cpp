@@ -35,33 +35,40 @@ void TerrainCompoundAlgorithm::processCollision(const btCollisionObjectWrapper* 
                        !compound.getDynamicAabbTree() && !body.m_preTransform &&
                        m_childCollisionAlgorithms.size() == compound.getNumChildShapes() &&
                        m_childCollisionAlgorithms.size() > 0 && !(result->m_closestPointDistanceThreshold > 0.0f);
-    if (plain && clearOfTerrain(body, terrain, *shape) &&
-        !holdsContacts(*body.getCollisionObject(), *terrain.getCollisionObject())) {
-        keepChildAlgorithms(body, terrain);
+    if (!plain) {
+        btCompoundCollisionAlgorithm::processCollision(body0, body1, info, result);
         return;
     }
-    btCompoundCollisionAlgorithm::processCollision(body0, body1, info, result);
+    // The whole body's bound holds every child's.
+    btVector3 low, high;
+    compound.getAabb(body.getWorldTransform(), low, high);
+    if (!clearOfTerrain(low, high, terrain, *shape) ||
+        holdsContacts(*body.getCollisionObject(), *terrain.getCollisionObject())) {
+        btCompoundCollisionAlgorithm::processCollision(body0, body1, info, result);
+        return;
+    }
+    keepChildAlgorithms(low, high, body, terrain);
 }
 
-bool TerrainCompoundAlgorithm::clearOfTerrain(const btCollisionObjectWrapper& body,
+bool TerrainCompoundAlgorithm::clearOfTerrain(const btVector3& low, const btVector3& high,
                                               const btCollisionObjectWrapper& terrain,
                                               const TerrainShape& shape) const {
-    // The whole body's bound holds every child's. Bullet widens a child's by
-    // the terrain's margin before its walk; the rest covers the rounding
-    // between this product of transforms and Bullet's.
-    const btTransform inTerrain = terrain.getWorldTransform().inverse() * body.getWorldTransform();
-    btVector3 low, high;
-    body.getCollisionShape()->getAabb(inTerrain, low, high);
-    const btScalar margin = shape.getMargin() + 0.01f;
-    const btVector3 pad = btVector3(margin, margin, margin) + (low.absolute() + high.absolute()) * 1e-4f;
-    return !shape.mayTouch(low - pad, high + pad);
+    // Into the terrain's frame. Bullet widens a child's bound by the
+    // terrain's margin before its walk; the rest covers the rounding between
+    // these bounds and the ones Bullet derives for each child.
+    btVector3 localLow, localHigh;
+    btTransformAabb(low, high, shape.getMargin() + 0.01f, terrain.getWorldTransform().inverse(), localLow,
+                    localHigh);
+    const btVector3 pad = (localLow.absolute() + localHigh.absolute()) * 1e-4f;
+    return !shape.mayTouch(localLow - pad, localHigh + pad);
 }
 
 bool TerrainCompoundAlgorithm::holdsContacts(const btCollisionObject& body, const btCollisionObject& terrain) const {
     // The children's manifolds are the pair's, and Bullet's pass refreshes
     // any that holds points: such a pair takes Bullet's pass.
     btPersistentManifold* const* manifolds = m_dispatcher->getInternalManifoldPointer();
-    for (int i = 0; i < m_dispatcher->getNumManifolds(); ++i) {
+    const int count = m_dispatcher->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
         const btPersistentManifold& m = *manifolds[i];
         if (m.getNumContacts() == 0) continue;
         if ((m.getBody0() == &body && m.getBody1() == &terrain) || (m.getBody0() == &terrain && m.getBody1() == &body))
@@ -70,18 +77,28 @@ bool TerrainCompoundAlgorithm::holdsContacts(const btCollisionObject& body, cons
     return false;
 }
 
-void TerrainCompoundAlgorithm::keepChildAlgorithms(const btCollisionObjectWrapper& body,
+void TerrainCompoundAlgorithm::keepChildAlgorithms(const btVector3& low, const btVector3& high,
+                                                   const btCollisionObjectWrapper& body,
                                                    const btCollisionObjectWrapper& terrain) {
     const auto& compound = static_cast<const btCompoundShape&>(*body.getCollisionShape());
     const btCollisionShape* terrainShape = terrain.getCollisionShape();
     btVector3 terrainLow, terrainHigh;
     terrainShape->getAabb(terrain.getWorldTransform(), terrainLow, terrainHigh);
+    // The usual case, a body well inside the terrain's bound with every
+    // child's algorithm made: every child's bound meets the terrain's, so
+    // there is nothing to make or drop.
+    const btVector3 slack = (low.absolute() + high.absolute()) * 1e-4f + btVector3(0.01f, 0.01f, 0.01f);
+    const bool inside = (low - slack).x() > terrainLow.x() && (low - slack).y() > terrainLow.y() &&
+                        (low - slack).z() > terrainLow.z() && (high + slack).x() < terrainHigh.x() &&
+                        (high + slack).y() < terrainHigh.y() && (high + slack).z() < terrainHigh.z();
+    if (inside && m_childCollisionAlgorithms.findLinearSearch(nullptr) == m_childCollisionAlgorithms.size()) return;
+
     const btTransform& at = body.getWorldTransform();
     const auto meets = [&](int i, btTransform& childAt) {
         childAt = at * compound.getChildTransform(i);
-        btVector3 low, high;
-        compound.getChildShape(i)->getAabb(childAt, low, high);
-        return TestAabbAgainstAabb2(low, high, terrainLow, terrainHigh);
+        btVector3 childLow, childHigh;
+        compound.getChildShape(i)->getAabb(childAt, childLow, childHigh);
+        return TestAabbAgainstAabb2(childLow, childHigh, terrainLow, terrainHigh);
     };
     // Bullet's pass makes a child's algorithm where the child's bound meets
     // the terrain's (its walk then finds nothing: the body is clear)...

@@ -34,10 +34,12 @@ public:
     };
 
 private:
-    bool clearOfTerrain(const btCollisionObjectWrapper& body, const btCollisionObjectWrapper& terrain,
+    // `low`, `high`: the body's bound in the world.
+    bool clearOfTerrain(const btVector3& low, const btVector3& high, const btCollisionObjectWrapper& terrain,
                         const TerrainShape& shape) const;
     bool holdsContacts(const btCollisionObject& body, const btCollisionObject& terrain) const;
-    void keepChildAlgorithms(const btCollisionObjectWrapper& body, const btCollisionObjectWrapper& terrain);
+    void keepChildAlgorithms(const btVector3& low, const btVector3& high, const btCollisionObjectWrapper& body,
+                             const btCollisionObjectWrapper& terrain);
 };
 
 }  // namespace eng::detail
