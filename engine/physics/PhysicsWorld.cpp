@@ -665,7 +665,7 @@ void WorldImpl::sweepFastBodies() {
         pathHigh.setMax(to);
         if (!mayMeetStatic(pathLow, pathHigh)) continue;  // nothing fixed along the path
         StaticRayCallback hit(from, to);
-        world_->rayTest(from, to, hit);
+        rayTest(from, to, hit);
         if (!hit.hasHit()) continue;
         const btVector3 normal = hit.m_hitNormalWorld.normalized();
         btTransform at = rigid.getWorldTransform();
