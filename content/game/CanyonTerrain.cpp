@@ -9,6 +9,7 @@
 #include "content/game/ContentMath.h"
 #include "content/game/LandscapeParts.h"
 #include "engine/math/Noise.h"
+#include "engine/math/NoiseGrid.h"
 #include "engine/math/Scalar.h"
 
 namespace content::game {
@@ -40,6 +41,36 @@ eng::Mesh boulderMesh() {
     return m;
 }
 
+// The ground's noise layers: each reads fractalNoise at (x / scale + dx, z / scale + dz).
+struct NoiseLayer {
+    float scale, dx, dz;
+    int octaves;
+    float xOf(float x) const { return x / scale + dx; }
+    float zOf(float z) const { return z / scale + dz; }
+};
+constexpr NoiseLayer kWobble{150.0f, 5.0f, 2.0f, 3};
+constexpr NoiseLayer kRimNoise{500.0f, 1.0f, 4.0f, 2};
+NoiseLayer dunesLayer(const TerrainData& t) { return {t.hillScale, 3.1f, 7.3f, 3}; }
+
+// The layers at one point, each summed there.
+struct PointNoise {
+    const TerrainData& terrain;
+    float x, z;
+    float read(const NoiseLayer& l) const { return eng::fractalNoise(l.xOf(x), l.zOf(z), l.octaves); }
+    float dunes() const { return read(dunesLayer(terrain)); }
+    float wobble() const { return read(kWobble); }
+    float rim() const { return read(kRimNoise); }
+};
+
+// The layers at sample (i, j) of the terrain's grid, from grids over its samples.
+struct GridNoise {
+    const eng::NoiseGrid &dunesGrid, &wobbleGrid, &rimGrid;
+    std::size_t i, j;
+    float dunes() const { return dunesGrid.at(i, j); }
+    float wobble() const { return wobbleGrid.at(i, j); }
+    float rim() const { return rimGrid.at(i, j); }
+};
+
 }  // namespace
 
 // The wobble (in [-0.5, 0.5]) moves a mesa's edge by at most 0.175 of its
@@ -54,24 +85,27 @@ CanyonTerrain::CanyonTerrain(const TerrainData& terrain, const RunwayData& runwa
         reach_.push_back({m.centre.x, m.centre.y, bounded ? reach * reach : kUnbounded});
         reachMin_ = glm::min(reachMin_, eng::Vec2(m.centre.x - reach, m.centre.y - reach));
         reachMax_ = glm::max(reachMax_, eng::Vec2(m.centre.x + reach, m.centre.y + reach));
+        everyMesa_.push_back(everyMesa_.size());
     }
 }
 
-float CanyonTerrain::groundHeight(float x, float z) const {
-    const float dunes = eng::fractalNoise(x / terrain_.hillScale + 3.1f, z / terrain_.hillScale + 7.3f, 3) * shape_.duneHeight;
+template <class Noise>
+float CanyonTerrain::height(float x, float z, const Noise& noise, std::span<const std::size_t> tried) const {
+    const float dunes = noise.dunes() * shape_.duneHeight;
     // Most samples skip most mesas, and the wobble's noise too when no mesa
     // is near and the rim does not need it.
     const float out = outside(x, z, shape_.rimMin.x, shape_.rimMax.x, shape_.rimMin.y, shape_.rimMax.y);
     float wobble = 0.0f;
     bool wobbled = false;
     const auto wobbleHere = [&] {
-        if (!wobbled) wobble = eng::fractalNoise(x / 150.0f + 5.0f, z / 150.0f + 2.0f, 3) - 0.5f;
+        if (!wobbled) wobble = noise.wobble() - 0.5f;
         wobbled = true;
         return wobble;
     };
     float mesas = 0.0f;
     const bool nearMesas = x > reachMin_.x && x < reachMax_.x && z > reachMin_.y && z < reachMax_.y;
-    for (std::size_t i = 0; nearMesas && i < reach_.size(); ++i) {
+    for (std::size_t k = 0; nearMesas && k < tried.size(); ++k) {
+        const std::size_t i = tried[k];
         const float dx = x - reach_[i].x, dz = z - reach_[i].z;
         if (dx * dx + dz * dz >= reach_[i].squared) continue;
         const TerrainBlob& m = shape_.mesas[i];
@@ -90,9 +124,41 @@ float CanyonTerrain::groundHeight(float x, float z) const {
         };
         const float tiers = out >= 501.0f ? 1.0f : tiersAt(out + wobbleHere() * 160.0f * eng::smoothStep(0.0f, 200.0f, out));
         // No tier, no rim: its noise would only be multiplied by zero.
-        if (tiers > 0.0f) rim = shape_.rimHeight * tiers * (0.8f + 0.4f * eng::fractalNoise(x / 500.0f + 1.0f, z / 500.0f + 4.0f, 2));
+        if (tiers > 0.0f) rim = shape_.rimHeight * tiers * (0.8f + 0.4f * noise.rim());
     }
     return LandscapeParts::landMask(x, z) * (dunes + std::max(mesas, rim));
+}
+
+float CanyonTerrain::groundHeight(float x, float z) const { return height(x, z, PointNoise{terrain_, x, z}, everyMesa_); }
+
+eng::HeightField CanyonTerrain::heightField() const {
+    const TerrainData& t = terrain_;
+    // The samples' world x and z, as LandscapeParts::sample places them.
+    std::vector<float> xs, zs;
+    for (int x = 0; x < t.width; ++x) xs.push_back(t.origin.x + static_cast<float>(x) * t.cellSize);
+    for (int z = 0; z < t.depth; ++z) zs.push_back(t.origin.z + static_cast<float>(z) * t.cellSize);
+    const auto grid = [&](const NoiseLayer& l) {
+        std::vector<float> lx, lz;
+        for (float x : xs) lx.push_back(l.xOf(x));
+        for (float z : zs) lz.push_back(l.zOf(z));
+        return eng::NoiseGrid(lx, lz, l.octaves);
+    };
+    const eng::NoiseGrid dunes = grid(dunesLayer(t)), wobble = grid(kWobble), rim = grid(kRimNoise);
+    eng::HeightField field(t.width, t.depth, t.cellSize);
+    std::vector<std::size_t> rowMesas;
+    for (std::size_t j = 0; j < zs.size(); ++j) {
+        // A mesa whose reach the row lies beyond fails height()'s reach test
+        // at every x of it (dx * dx + dz * dz is at least dz * dz): the row
+        // leaves it out.
+        rowMesas.clear();
+        for (std::size_t m = 0; m < reach_.size(); ++m) {
+            const float dz = zs[j] - reach_[m].z;
+            if (dz * dz < reach_[m].squared) rowMesas.push_back(m);
+        }
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            field.at(static_cast<int>(i), static_cast<int>(j)) = height(xs[i], zs[j], GridNoise{dunes, wobble, rim, i, j}, rowMesas);
+    }
+    return field;
 }
 
 void CanyonTerrain::build(eng::Scene& scene) const {
@@ -105,7 +171,7 @@ void CanyonTerrain::build(eng::Scene& scene) const {
     desert.grassHigh = {0.80f, 0.44f, 0.26f, 1.0f};
     desert.rock = {0.66f, 0.32f, 0.20f, 1.0f};
     const eng::TerrainPalette palette = LandscapeParts::palette(terrain_, desert);
-    LandscapeParts::buildGround(scene, terrain_, palette, [this](float x, float z) { return groundHeight(x, z); });
+    LandscapeParts::buildGround(scene, terrain_, palette, heightField());
     LandscapeParts::buildAirfield(scene, runway_);
 
     const TerrainData& t = terrain_;

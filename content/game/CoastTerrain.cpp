@@ -106,7 +106,8 @@ void CoastTerrain::build(eng::Scene& scene) const {
     sandy.grassLow = {0.45f, 0.74f, 0.30f, 1.0f};
     sandy.grassHigh = {0.24f, 0.55f, 0.24f, 1.0f};
     const eng::TerrainPalette palette = LandscapeParts::palette(terrain_, sandy);
-    LandscapeParts::buildGround(scene, terrain_, palette, [this](float x, float z) { return groundHeight(x, z); });
+    LandscapeParts::buildGround(scene, terrain_, palette,
+                                LandscapeParts::sample(terrain_, [this](float x, float z) { return groundHeight(x, z); }));
 
     // The sea: one sheet well past the terrain's edges, so the horizon is water.
     const TerrainData& t = terrain_;

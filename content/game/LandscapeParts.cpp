@@ -118,12 +118,15 @@ eng::TerrainPalette LandscapeParts::palette(const TerrainData& terrain, const en
     return p;
 }
 
-void LandscapeParts::buildGround(eng::Scene& scene, const TerrainData& t, const eng::TerrainPalette& palette,
-                                 const std::function<float(float, float)>& height) {
+eng::HeightField LandscapeParts::sample(const TerrainData& t, const std::function<float(float, float)>& height) {
     eng::HeightField field(t.width, t.depth, t.cellSize);
     for (int z = 0; z < t.depth; ++z)
         for (int x = 0; x < t.width; ++x)
             field.at(x, z) = height(t.origin.x + static_cast<float>(x) * t.cellSize, t.origin.z + static_cast<float>(z) * t.cellSize);
+    return field;
+}
+
+void LandscapeParts::buildGround(eng::Scene& scene, const TerrainData& t, const eng::TerrainPalette& palette, eng::HeightField field) {
     eng::SceneObject& terrain = scene.createObject("Terrain");
     terrain.placement().setPosition(t.origin);
     if (drawn(scene)) {

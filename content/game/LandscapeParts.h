@@ -11,6 +11,7 @@
 
 #include "content/ContentData.h"
 #include "engine/core/Scene.h"
+#include "engine/render/HeightField.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFactory.h"
 
@@ -28,9 +29,11 @@ public:
 
     // The terrain's colours: the level's, or `fallback`.
     static eng::TerrainPalette palette(const TerrainData& terrain, const eng::TerrainPalette& fallback);
-    // "Terrain": the height field sampled from `height`, drawn and solid.
+    // The terrain's grid of samples, each `height` at its world (x, z).
+    static eng::HeightField sample(const TerrainData& terrain, const std::function<float(float, float)>& height);
+    // "Terrain": the height field of the terrain's grid, drawn and solid.
     static void buildGround(eng::Scene& scene, const TerrainData& terrain, const eng::TerrainPalette& palette,
-                            const std::function<float(float, float)>& height);
+                            eng::HeightField field);
     // "Runway" and "Airfield Buildings".
     static void buildAirfield(eng::Scene& scene, const RunwayData& runway);
     // A flat water sheet of `size` (x, z) centred at `centre`, turned `heading` degrees.

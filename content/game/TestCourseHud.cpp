@@ -9,6 +9,7 @@
 #include "flight/BrakeButton.h"
 #include "flight/CompassTape.h"
 #include "content/game/ContentArt.h"
+#include "content/game/LandscapeParts.h"
 #include "flight/InstrumentStrip.h"
 #include "flight/ThrottleControl.h"
 #include "play/TutorialPages.h"
@@ -65,8 +66,15 @@ Color withAlpha(Color c, float a) { return Color{c.r, c.g, c.b, a}; }
 struct Builder {
     const ui::UiTheme& t;
     const ContentLibrary& lib;
+    // Whether the HUD is drawn: pictures are painted for the renderer alone,
+    // and without one (headless runs) every picture stays null.
+    bool drawn;
 
     const std::string& text(const std::string& key) const { return lib.hudText(key); }
+    template <class Paint>
+    std::shared_ptr<eng::Image> picture(const Paint& paint) const {
+        return drawn ? paint() : nullptr;
+    }
 
     ui::Text& label(SceneObject& parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 box,
                     float size, bool bold = false, ui::TextAlign align = ui::TextAlign::Center) const {
@@ -176,8 +184,8 @@ SceneObject& buildInstruments(const Builder& b, SceneObject& hud, flight::PlaneI
                 .color = withAlpha(b.t.text, 0.8f);
         return {&value, &strip};
     };
-    auto [altitude, altitudeStrip] = gauge("Altitude", b.text("altitude"), b.text("altitudeUnit"), -390.0f, ContentArt::altitudeLadder(), Color{1, 1, 1, 0.95f});
-    auto [bank, bankStrip] = gauge("Bank", b.text("bank"), "", 390.0f, ContentArt::bankLadder(), Color{0.55f, 0.9f, 1.0f, 0.95f});
+    auto [altitude, altitudeStrip] = gauge("Altitude", b.text("altitude"), b.text("altitudeUnit"), -390.0f, b.picture(ContentArt::altitudeLadder), Color{1, 1, 1, 0.95f});
+    auto [bank, bankStrip] = gauge("Bank", b.text("bank"), "", 390.0f, b.picture(ContentArt::bankLadder), Color{0.55f, 0.9f, 1.0f, 0.95f});
     info.Altitude = altitude;
     info.AltitudeLines = altitudeStrip;
     info.Roll = bank;
@@ -322,7 +330,7 @@ play::PlaneDropManager& buildPlaneOffer(const Builder& b, SceneObject& hud, Scen
     drop.PlayerToUnlock2 = &icon;
     for (std::size_t i = 0; i < b.lib.garage().size(); ++i) {
         play::PlaneData plane;
-        plane.PlaneImage = PlaneCardArt::topView(b.lib.garage()[i].look);
+        plane.PlaneImage = b.picture([&] { return PlaneCardArt::topView(b.lib.garage()[i].look); });
         plane.IsUnlock = i == 0;  // the first plane is free: never on offer
         drop.Planes.push_back(std::move(plane));
     }
@@ -356,7 +364,7 @@ eng::Animator& buildCheckPointBanner(const Builder& b, SceneObject& hud) {
     };
     stretchIn(*text.layout(), {0.16f, 0.0f}, {0.84f, 1.0f});
     for (float side : {-1.0f, 1.0f}) {
-        ui::Image& star = b.image(art.object(), side < 0 ? "Star L" : "Star R", ContentArt::star(), Color{1, 1, 1, 1}, kCentre,
+        ui::Image& star = b.image(art.object(), side < 0 ? "Star L" : "Star R", b.picture(ContentArt::star), Color{1, 1, 1, 1}, kCentre,
                                   {0.0f, 0.0f}, {96.0f, 96.0f});
         if (side < 0) stretchIn(*star.layout(), {0.025f, 0.18f}, {0.137f, 0.82f});
         else stretchIn(*star.layout(), {0.863f, 0.18f}, {0.975f, 0.82f});
@@ -384,7 +392,7 @@ SceneObject& buildTutorial(const Builder& b, SceneObject& hud, play::HUDHandle& 
     auto& animator = overlay.addComponent<eng::Animator>();
     animator.setController(b.lib.controller("tutorial"));
     auto& shower = overlay.addComponent<play::TutorialPages>();
-    auto chevron = ContentArt::chevron();
+    const auto chevron = b.picture(ContentArt::chevron);
     for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
         const TutorialPageText& page = pages[static_cast<std::size_t>(i)];
         SceneObject& pageObject = b.group(overlay, play::TutorialPages::stateName(i));
@@ -458,7 +466,7 @@ SceneObject& buildResultPanel(const Builder& b, SceneObject& hud, const std::str
 
 play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme, const ContentLibrary& library,
                                     const LevelData& level) {
-    const Builder b{theme, library};
+    const Builder b{theme, library, LandscapeParts::drawn(scene)};
     ui::Canvas& canvas = ui::makeCanvas(scene, kHudName, 10);
     SceneObject& hud = canvas.object();
     auto& handle = hud.addComponent<play::HUDHandle>();
@@ -569,7 +577,7 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
         Vec2 at;
         float size;
     } starSlots[] = {{{-200.0f, 120.0f}, 170.0f}, {{0.0f, 150.0f}, 210.0f}, {{200.0f, 120.0f}, 170.0f}};
-    auto starSprite = ContentArt::star();
+    const auto starSprite = b.picture(ContentArt::star);
     for (int i = 0; i < 3; ++i)
         b.image(rewards, "Star Slot " + std::to_string(i + 1), starSprite, Color{0.02f, 0.05f, 0.14f, 0.55f}, kCentre, starSlots[i].at,
                 {starSlots[i].size, starSlots[i].size});
@@ -580,7 +588,7 @@ play::HUDHandle& buildTestCourseHud(eng::Scene& scene, const ui::UiTheme& theme,
         star.object().setActive(false);
         stars.push_back(&star.object());
     }
-    b.image(rewards, "Coin", ContentArt::coin(), theme.gold, kCentre, {-110.0f, -45.0f}, {96.0f, 96.0f});
+    b.image(rewards, "Coin", b.picture(ContentArt::coin), theme.gold, kCentre, {-110.0f, -45.0f}, {96.0f, 96.0f});
     ui::Text& coins = b.label(rewards, "Win Coins", "0", kCentre, {60.0f, -45.0f}, {220.0f, 110.0f}, 84.0f, true, ui::TextAlign::Left);
     coins.color = theme.gold;
     coins.wrap = false;

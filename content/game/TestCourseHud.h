@@ -44,6 +44,8 @@
 // The on-foot controls are the HUD's CharacterUI (look area, walk joystick,
 // pause button); the flight controls its PlaneUI (flight joystick, throttle,
 // brake, instruments, nitro, camera button, pause button). Both start hidden.
+// The pictures (stars, coin, pointer, ladders, the plane cards) are painted
+// only for a renderer: headless, nothing draws the HUD and every one is null.
 #include "engine/core/Scene.h"
 #include "engine/ui/UiTheme.h"
 

@@ -74,7 +74,8 @@ void ValleyTerrain::build(eng::Scene& scene) const {
     alpine.grassLow = {0.42f, 0.70f, 0.28f, 1.0f};
     alpine.grassHigh = {0.22f, 0.48f, 0.22f, 1.0f};
     const eng::TerrainPalette palette = LandscapeParts::palette(terrain_, alpine);
-    LandscapeParts::buildGround(scene, terrain_, palette, [this](float x, float z) { return groundHeight(x, z); });
+    LandscapeParts::buildGround(scene, terrain_, palette,
+                                LandscapeParts::sample(terrain_, [this](float x, float z) { return groundHeight(x, z); }));
 
     // The river's surface: a sheet along every leg of the centre line, moved across by the offset.
     eng::Mesh river;

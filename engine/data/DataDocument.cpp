@@ -100,6 +100,19 @@ DataDocument DataDocument::parse(std::string_view text, std::string file) {
     if (text.size() > kMaxBytes)
         throw DataError(DataErrorKind::TooLarge, file, "/",
                         "the file has " + std::to_string(text.size()) + " bytes; at most " + std::to_string(kMaxBytes) + " are read");
+    // Good text, the usual case, is parsed once: a scan of its brackets shows
+    // it shallow enough, and the parser builds its tree without recursion.
+    // Text that fails either is read again by the checking pass below, which
+    // names its first failure.
+    if (tooDeepOffset(text) == text.size()) {
+        json root = json::parse(text.begin(), text.end(), nullptr, false);
+        if (!root.is_discarded()) {
+            auto shared = std::make_shared<DataNode::Shared>();
+            shared->file = std::move(file);
+            shared->root = std::move(root);
+            return DataDocument(std::move(shared));
+        }
+    }
     Check check;
     bool ok = false;
     try {

@@ -1,9 +1,10 @@
 #pragma once
-// One data file read safely. The text is checked before any tree is built:
-// at most kMaxBytes, UTF-8, valid JSON, every number finite as a double and
-// nesting at most kMaxDepth deep (a SAX pass that counts depth, so neither
-// checking nor the tree that follows recurses without bound). Every failure
-// is a DataError; nothing else leaves these functions.
+// One data file read safely: at most kMaxBytes, UTF-8, valid JSON, every
+// number finite as a double and nesting at most kMaxDepth deep. The depth is
+// known before any tree is built (a scan of the brackets, and for text that
+// fails a SAX pass that counts depth and names the failure), so neither
+// checking nor the tree recurses without bound. Every failure is a
+// DataError; nothing else leaves these functions.
 #include <cstddef>
 #include <filesystem>
 #include <memory>

@@ -12,9 +12,12 @@
 #include <memory>
 
 #include "content/ContentData.h"
+#include "content/ContentLibrary.h"
+#include "content/game/CanyonTerrain.h"
 #include "content/game/ContentMath.h"
 #include "content/game/LandscapeParts.h"
 #include "content/game/TerrainGenerator.h"
+#include "engine/data/DataFolder.h"
 #include "engine/math/Noise.h"
 #include "engine/math/Scalar.h"
 
@@ -135,6 +138,36 @@ TEST(TerrainShortcuts, HeightsAreExactlyTheFullSumsAtEveryEdge) {
         for (float x = -4000.0f; x <= 4000.0f; x += 97.0f)
             for (float z = -4000.0f; z <= 4000.0f; z += 89.0f) check(x, z);
         EXPECT_EQ(differ, 0) << "of " << checked << " heights";
+    }
+}
+
+// The canyon samples its height field with the noise worked out per row and
+// column and each row's mesas listed once: every sample must be exactly
+// groundHeight at its point (the collider is built from the field, content
+// checks and scenery use groundHeight). On the shipped canyon and on a fine
+// grid through the mesas' edges, the rim band and the airfield's mask.
+TEST(TerrainShortcuts, CanyonHeightFieldIsGroundHeightAtEverySample) {
+    const auto library = ContentLibrary::load(eng::DataFolder::sourceFolder());
+    const LandscapeData& shipped = library->level("levels/canyon-last-light.json").landscape;
+    LandscapeData fine = landscape("canyon");
+    fine.terrain.origin = {-2900.0f, 0.0f, -2800.0f};
+    fine.terrain.cellSize = 13.7f;
+    fine.terrain.width = 440;
+    fine.terrain.depth = 470;
+    for (const LandscapeData* l : {&shipped, static_cast<const LandscapeData*>(&fine)}) {
+        const TerrainData& t = l->terrain;
+        ASSERT_TRUE(t.canyon);
+        const game::CanyonTerrain ground(t, RunwayData{});
+        const eng::HeightField field = ground.heightField();
+        ASSERT_EQ(field.width, t.width);
+        ASSERT_EQ(field.depth, t.depth);
+        int differ = 0;
+        for (int z = 0; z < t.depth; ++z)
+            for (int x = 0; x < t.width; ++x) {
+                const float wx = t.origin.x + static_cast<float>(x) * t.cellSize, wz = t.origin.z + static_cast<float>(z) * t.cellSize;
+                differ += bits(field.at(x, z)) != bits(ground.groundHeight(wx, wz));
+            }
+        EXPECT_EQ(differ, 0) << "of " << t.width * t.depth << " samples";
     }
 }
 

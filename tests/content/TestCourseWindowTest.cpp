@@ -7,12 +7,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "content/game/TestCourseHud.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiElement.h"
+#include "flight/InstrumentStrip.h"
 #include "play/HUDHandle.h"
+#include "play/PlaneDropManager.h"
 #include "tests/content/TestCourseWindowFixture.h"
 #include "tests/support/WindowedSkip.h"
 
@@ -64,6 +70,27 @@ TEST_F(TestCourseWindow, TapScreenPilotPhaseAndFlightAreDrawnWithTheirHud) {
     const eng::Color brake = at(flight, game::kBrakeButtonName, 0.5f, 0.15f);
     EXPECT_GT(brake.r, 0.7f) << "the red brake button";
     EXPECT_LT(brake.g, 0.45f);
+}
+
+// The pictures are painted only for a renderer: drawn, every one the HUD
+// shows has its pixels (the stars, the coin, the pointer, both ladders and
+// every plane card of the try-a-plane offer).
+TEST_F(TestCourseWindow, EveryHudPictureIsPaintedWhenTheHudIsDrawn) {
+    if (!renderer) SKY_NO_DISPLAY("no window: " << windowError);
+    std::vector<std::pair<std::string, const eng::Image*>> pictures;
+    for (const char* name : {"Star Slot 1", "Star 1", "Coin", "Star L", "Star R", "Pointer"})
+        pictures.emplace_back(name, find(name).getComponent<eng::ui::Image>()->sprite.get());
+    for (const char* name : {"Altitude Strip", "Bank Strip"})
+        pictures.emplace_back(name, find(name).getComponent<flight::InstrumentStrip>()->texture.get());
+    const auto& offer = *find(game::kPlaneOfferName).getComponent<play::PlaneDropManager>();
+    ASSERT_FALSE(offer.Planes.empty());
+    for (const play::PlaneData& p : offer.Planes) pictures.emplace_back("a plane card", p.PlaneImage.get());
+    for (const auto& [name, image] : pictures) {
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_GT(image->width, 0) << name;
+        EXPECT_EQ(image->rgba.size(), static_cast<std::size_t>(image->width * image->height * 4)) << name;
+        EXPECT_TRUE(std::any_of(image->rgba.begin(), image->rgba.end(), [](std::uint8_t v) { return v != 0; })) << name;
+    }
 }
 
 }  // namespace

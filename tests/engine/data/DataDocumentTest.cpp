@@ -31,6 +31,9 @@ TEST(DataDocumentTest, RefusesEveryBrokenTextWithItsKindAndPlace) {
         {"invalid UTF-8", "{ \"name\": \"\xC3\x28\" }", DataErrorKind::InvalidUtf8, "line 1"},
         {"nested 100,000 deep", nested(100000), DataErrorKind::TooDeep, "line 1, column 65"},
         {"one level too deep", nested(DataDocument::kMaxDepth + 1), DataErrorKind::TooDeep, "line 1"},
+        // The first failure is named, whichever comes first in the text.
+        {"broken before nesting too deep", "[1,,\n" + nested(100) + "]", DataErrorKind::NotJson, "line 1, column 4"},
+        {"too deep before broken", nested(100) + ",,", DataErrorKind::TooDeep, "line 1, column 65"},
         {"too large", std::string(DataDocument::kMaxBytes + 1, ' '), DataErrorKind::TooLarge, "/"},
     };
     for (const auto& c : cases) {
@@ -50,6 +53,9 @@ TEST(DataDocumentTest, RefusesEveryBrokenTextWithItsKindAndPlace) {
 TEST(DataDocumentTest, AcceptsNestingUpToTheLimit) {
     const DataDocument doc = DataDocument::parse(nested(DataDocument::kMaxDepth), "deep.json");
     EXPECT_TRUE(doc.root().json().is_array());
+    // Brackets inside texts, escaped quotes among them, do not nest.
+    const DataDocument texts = DataDocument::parse("{ \"a\": \"" + nested(100) + "\\\"[[\" }", "texts.json");
+    EXPECT_EQ(texts.root().text("a"), nested(100) + "\"[[");
 }
 
 DataErrorKind kindOf(const std::function<void()>& f, std::string* message = nullptr) {
