@@ -23,28 +23,24 @@ void Placement::setLocalScale(Vec3 s) {
 }
 void Placement::setLocalEulerAngles(Vec3 degrees) { setLocalRotation(fromEuler(degrees)); }
 
-const Placement::World& Placement::world() const {
-    const Placement* p = parent();
-    if (p) {
+const Placement::World& Placement::deriveWorld() const {
+    if (const Placement* p = parent()) {
         const World& up = p->world();
-        if (worldVersion_ == version_ && worldParent_ == p && worldParentSerial_ == p->worldSerial_) return world_;
         world_.position = up.position + up.rotation * (up.scale * localPosition_);
         world_.rotation = glm::normalize(up.rotation * localRotation_);
         world_.scale = up.scale * localScale_;
-        worldParentSerial_ = p->worldSerial_;
     } else {
-        if (worldVersion_ == version_ && worldParent_ == nullptr) return world_;
         world_ = {localPosition_, localRotation_, localScale_};
     }
-    worldParent_ = p;
-    worldVersion_ = version_;
-    ++worldSerial_;
+    worldStale_ = false;
     return world_;
 }
 
-Vec3 Placement::position() const { return world().position; }
-Quat Placement::rotation() const { return world().rotation; }
-Vec3 Placement::lossyScale() const { return world().scale; }
+void Placement::markStale() const {
+    worldStale_ = true;
+    for (const auto& child : owner_->children())
+        if (const Placement& c = child->placement(); !c.worldStale_) c.markStale();
+}
 
 Vec3 Placement::eulerAngles() const { return toEuler(rotation()); }
 

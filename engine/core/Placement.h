@@ -34,9 +34,9 @@ public:
     void setLocalScale(Vec3 s);
     void setLocalEulerAngles(Vec3 degrees);
 
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
+    Vec3 position() const { return world().position; }
+    Quat rotation() const { return world().rotation; }
+    Vec3 lossyScale() const { return world().scale; }
     Vec3 eulerAngles() const;
     void setPosition(Vec3 world);
     void setRotation(Quat world);
@@ -67,21 +67,28 @@ private:
     // The objects that change a placement's parent tell it so.
     friend class Scene;
     friend class SceneObject;
-    // Forgets the world pose derived so far; the object's parent changed.
-    void reparented() const { worldVersion_ = kNoWorld; }
+    // The object's parent changed: the world pose derived so far is stale.
+    void reparented() const {
+        if (!worldStale_) markStale();
+    }
 
-    // The world pose, derived from the parent's (itself kept the same way)
-    // and kept until this local pose, the parent or the parent's world pose
-    // changes. Reads then cost a walk up the chain comparing counters instead
-    // of the quaternion products of every level on the way.
+    // The world pose, derived from the parent's and kept until it goes
+    // stale. What keeps it valid: a change of this local pose, or a new
+    // parent, marks this placement and every descendant stale, so a stale
+    // placement's descendants are always stale too; the marking stops at
+    // placements already stale, and a read checks one flag.
     struct World {
         Vec3 position{0.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Vec3 scale{1.0f};
     };
-    static constexpr std::uint64_t kNoWorld = ~std::uint64_t{0};
-    const World& world() const;
-    void touch() { ++version_; }
+    const World& world() const { return worldStale_ ? deriveWorld() : world_; }
+    const World& deriveWorld() const;
+    void markStale() const;
+    void touch() {
+        ++version_;
+        if (!worldStale_) markStale();
+    }
 
     SceneObject* owner_;
     Vec3 localPosition_{0.0f};
@@ -89,10 +96,7 @@ private:
     Vec3 localScale_{1.0f};
     std::uint64_t version_ = 0;
     mutable World world_;
-    mutable std::uint64_t worldVersion_ = kNoWorld;  // version_ that world_ was derived from
-    mutable const Placement* worldParent_ = nullptr;  // and the parent it was derived from
-    mutable std::uint64_t worldParentSerial_ = 0;     // at that parent's worldSerial_
-    mutable std::uint64_t worldSerial_ = 0;           // counts derivations of world_
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace eng

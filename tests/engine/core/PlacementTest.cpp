@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -19,6 +20,21 @@ void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
 }
 
 class PlacementTest : public ::testing::Test, public EngineFixture {};
+
+// An object's world pose derived afresh from the locals, level by level.
+std::tuple<Vec3, Quat, Vec3> fresh(const SceneObject& o) {
+    std::vector<const Placement*> chain;
+    for (const SceneObject* p = &o; p; p = p->parent()) chain.push_back(&p->placement());
+    Vec3 pos(0.0f), scale(1.0f);
+    Quat rot(1.0f, 0.0f, 0.0f, 0.0f);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Placement& p = **it;
+        pos = it == chain.rbegin() ? p.localPosition() : pos + rot * (scale * p.localPosition());
+        rot = it == chain.rbegin() ? p.localRotation() : glm::normalize(rot * p.localRotation());
+        scale = it == chain.rbegin() ? p.localScale() : scale * p.localScale();
+    }
+    return std::tuple{pos, rot, scale};
+}
 
 TEST_F(PlacementTest, ChildWorldPoseFollowsParentAndConvertsBack) {
     auto& parent = scene->createObject("P");
@@ -90,20 +106,6 @@ TEST_F(PlacementTest, KeptWorldPoseFollowsEveryChangeUpTheChain) {
     auto& other = scene->createObject("Other");
     other.placement().setPosition({-3, 1, 2});
     c.placement().setLocalPosition({0, 0, 2});
-    // Derived afresh from the locals, level by level.
-    const auto fresh = [](const SceneObject& o) {
-        std::vector<const Placement*> chain;
-        for (const SceneObject* p = &o; p; p = p->parent()) chain.push_back(&p->placement());
-        Vec3 pos(0.0f), scale(1.0f);
-        Quat rot(1.0f, 0.0f, 0.0f, 0.0f);
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            const Placement& p = **it;
-            pos = it == chain.rbegin() ? p.localPosition() : pos + rot * (scale * p.localPosition());
-            rot = it == chain.rbegin() ? p.localRotation() : glm::normalize(rot * p.localRotation());
-            scale = it == chain.rbegin() ? p.localScale() : scale * p.localScale();
-        }
-        return std::tuple{pos, rot, scale};
-    };
     const auto expectFresh = [&](const char* after) {
         SCOPED_TRACE(after);
         const auto [pos, rot, scale] = fresh(c);
@@ -127,6 +129,49 @@ TEST_F(PlacementTest, KeptWorldPoseFollowsEveryChangeUpTheChain) {
         (void)c.placement().position();  // keep what the chain gives now
         change();
         expectFresh(name);
+    }
+}
+
+// The kept world poses must never go stale whatever was read before a
+// change: some objects are read and others not, then one of them is moved,
+// turned, scaled or re-parented; afterwards every object reads what a fresh
+// derivation gives. A fixed seed keeps the sequence the same on every run.
+TEST_F(PlacementTest, KeptWorldPosesStayFreshUnderAnyMixOfReadsAndChanges) {
+    std::vector<SceneObject*> objects;
+    objects.push_back(&scene->createObject("R0"));
+    objects.push_back(&objects[0]->createChild("A"));
+    objects.push_back(&objects[1]->createChild("B"));
+    objects.push_back(&objects[1]->createChild("C"));  // B's sibling
+    objects.push_back(&objects[2]->createChild("D"));
+    objects.push_back(&scene->createObject("R1"));
+    objects.push_back(&objects[5]->createChild("E"));
+    std::mt19937 rng(7);
+    const auto pick = [&] { return objects[rng() % objects.size()]; };
+    const auto value = [&] { return static_cast<float>(rng() % 17) - 8.0f; };
+    for (int round = 0; round < 400; ++round) {
+        for (SceneObject* o : objects)
+            if (rng() % 3 == 0) (void)o->placement().position();
+        SceneObject& target = *pick();
+        const unsigned kind = rng() % 5;
+        switch (kind) {
+            case 0: target.placement().setLocalPosition({value(), value(), value()}); break;
+            case 1: target.placement().setLocalEulerAngles({value() * 20.0f, value() * 20.0f, value() * 20.0f}); break;
+            case 2: target.placement().setLocalScale({1.0f + value() / 16.0f, 1.0f, 2.0f}); break;
+            case 3: target.placement().setPosition({value(), value(), value()}); break;  // through the parent's pose
+            case 4: {
+                SceneObject* parent = rng() % 4 == 0 ? nullptr : pick();
+                target.setParent(parent == &target ? nullptr : parent, rng() % 2 == 0);  // cycles are refused
+                break;
+            }
+        }
+        for (SceneObject* o : objects) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << ", change " << kind << " of " << target.name()
+                                              << ", reading " << o->name());
+            const auto [pos, rot, scale] = fresh(*o);
+            ASSERT_EQ(o->placement().position(), pos);
+            ASSERT_EQ(o->placement().rotation(), rot);
+            ASSERT_EQ(o->placement().lossyScale(), scale);
+        }
     }
 }
 
