@@ -123,6 +123,7 @@ AutoplayBot::AutoplayBot(eng::Engine& engine, Strategy strategy, BotSkill skill,
       strategy_(strategy),
       skill_(std::move(skill)),
       random_(seed * 2654435761u + 0x5eedu),
+      traceEvery_(std::getenv("SKYRACE_BOT_TRACE") ? 10 : 120),
       tapFinger_(inputOf(engine), kTapFinger),
       leftThumb_(inputOf(engine), kLeftThumb),
       rightThumb_(inputOf(engine), kRightThumb),
@@ -378,7 +379,7 @@ void AutoplayBot::fly() {
     holdThrottleAt(*plane, skill_.throttle);
     eng::SceneObject* target = nextTarget();
     if (target) steerTowards(*plane, target->placement().position());
-    if (framesInPhase_ % (std::getenv("SKYRACE_BOT_TRACE") ? 10 : 120) == 0) trace(*plane, target);
+    if (framesInPhase_ % traceEvery_ == 0) trace(*plane, target);
 }
 
 void AutoplayBot::traceAi(const play::GameManager& gm) const {
@@ -413,7 +414,7 @@ void AutoplayBot::steerTowards(const eng::SceneObject& plane, eng::Vec3 target) 
     const auto* model = findOn(model_, plane);
     const auto* control = findOn(control_, plane);
     auto* tilt = findInScene(tilt_);
-    eng::ui::UiElement* stick = tilt ? elementOn(&tilt->object()) : nullptr;
+    eng::ui::UiElement* stick = tilt ? findOn(stick_, tilt->object()) : nullptr;
     if (!model || !control || !stick || !tilt->object().activeInHierarchy()) return;
 
     // The stick asks for an attitude (full deflection: maxRollAngle of bank,
@@ -444,13 +445,15 @@ void AutoplayBot::steerTowards(const eng::SceneObject& plane, eng::Vec3 target) 
             pitch = 0.0f;
         }
     }
-    if (terrainAhead(plane)) {
+    // Below take-off height the stick is set without it, so no ray is cast there.
+    const bool takingOff = model->Altitude() < kTakeOffAltitude;
+    if (!takingOff && terrainAhead(plane)) {
         // A hillside or a mesa in the way: pull up over it, wings near level.
         pitch = -kEscapeClimb;
         roll = 0.0f;
     }
     if (model->Altitude() < kSafeAltitude) pitch = std::min(pitch, -0.15f);  // never fly into the ground
-    if (model->Altitude() < kTakeOffAltitude) {
+    if (takingOff) {
         roll = 0.0f;
         pitch = model->ForwardSpeed() > 20.0f ? -0.2f : 0.0f;  // rotate once there is flying speed
     }
@@ -543,7 +546,7 @@ void AutoplayBot::flyOut(const eng::SceneObject& plane) {
     setThrottle(1.0f);
     const auto* model = findOn(model_, plane);
     auto* tilt = findInScene(tilt_);
-    eng::ui::UiElement* stick = tilt ? elementOn(&tilt->object()) : nullptr;
+    eng::ui::UiElement* stick = tilt ? findOn(stick_, tilt->object()) : nullptr;
     if (!model || !stick || !tilt->object().activeInHierarchy()) return;
     const eng::Vec3 p = plane.placement().position();
     if (framesInPhase_ % 60 == 0)

@@ -47,6 +47,9 @@ namespace eng {
 class Engine;
 class Scene;
 class SceneObject;
+namespace ui {
+class UiElement;
+}
 }  // namespace eng
 
 namespace play {
@@ -146,6 +149,7 @@ private:
     Strategy strategy_;
     BotSkill skill_;
     std::mt19937 random_;
+    int traceEvery_;  // frames between flight traces (SKYRACE_BOT_TRACE: more often)
     std::vector<eng::Vec2> stickHistory_;  // ring of the last wanted deflections (reaction delay)
     std::size_t stickAt_ = 0;
     eng::Vec2 decided_{0.0f};
@@ -191,6 +195,7 @@ private:
     Found<flight::ThrottleControl> lever_;
     mutable Found<flight::AeroplaneController> model_;
     Found<flight::AeroplaneUserControl4Axis> control_;
+    Found<eng::ui::UiElement> stick_;  // the flight joystick's widget, on tilt_'s object
 };
 
 }  // namespace app

@@ -11,14 +11,6 @@
 
 namespace play {
 
-namespace {
-
-float distanceBetween(const eng::SceneObject& a, const eng::SceneObject& b) {
-    return eng::magnitude(a.placement().position() - b.placement().position());
-}
-
-}  // namespace
-
 bool RaceStandings::ahead(const Progress& a, const Progress& b) {
     if (a.finishOrder >= 0 || b.finishOrder >= 0) {
         if (a.finishOrder < 0) return false;
@@ -59,12 +51,18 @@ void RaceStandings::track(GameLevel& level) {
     const eng::SceneObject* finish = level.FinishPoint.get();
 
     // The player: the first check point still on (the finish is never switched off before the end).
+    // Each target's position is read once here for the legs and every plane's distance.
     ringsTotal_ = 0;
     ringsPassed_ = 0;
     int next = -1;
+    targets_.resize(level.CheckPoints.size());
     for (int i = 0; i <= finishIndex; ++i) {
         const eng::SceneObject* cp = level.CheckPoints[static_cast<std::size_t>(i)].get();
-        if (!cp || cp == finish) continue;
+        Target& target = targets_[static_cast<std::size_t>(i)];
+        target.there = cp != nullptr;
+        if (!cp) continue;
+        target.position = cp->placement().position();
+        if (cp == finish) continue;
         ++ringsTotal_;
         if (!cp->activeSelf()) ++ringsPassed_;
         else if (next < 0) next = i;
@@ -75,32 +73,37 @@ void RaceStandings::track(GameLevel& level) {
     rest_.resize(static_cast<std::size_t>(finishIndex) + 1);
     rest_[static_cast<std::size_t>(finishIndex)] = 0.0f;
     for (int i = finishIndex - 1; i >= 0; --i) {
-        const eng::SceneObject* a = level.CheckPoints[static_cast<std::size_t>(i)].get();
-        const eng::SceneObject* b = level.CheckPoints[static_cast<std::size_t>(i) + 1].get();
-        rest_[static_cast<std::size_t>(i)] = rest_[static_cast<std::size_t>(i) + 1] + (a && b ? distanceBetween(*a, *b) : 0.0f);
+        const Target& a = targets_[static_cast<std::size_t>(i)];
+        const Target& b = targets_[static_cast<std::size_t>(i) + 1];
+        rest_[static_cast<std::size_t>(i)] =
+            rest_[static_cast<std::size_t>(i) + 1] + (a.there && b.there ? eng::magnitude(a.position - b.position) : 0.0f);
     }
-    const auto remaining = [&](const eng::SceneObject& from, int aim) {
-        const eng::SceneObject* t = level.CheckPoints[static_cast<std::size_t>(aim)].get();
-        return (t ? distanceBetween(from, *t) : 0.0f) + rest_[static_cast<std::size_t>(aim)];
+    const auto remaining = [&](eng::Vec3 from, int aim) {
+        const Target& t = targets_[static_cast<std::size_t>(aim)];
+        return (t.there ? eng::magnitude(from - t.position) : 0.0f) + rest_[static_cast<std::size_t>(aim)];
     };
-    nextTarget_ = level.CheckPoints[static_cast<std::size_t>(next)].get();
+    eng::SceneObject* nextTarget = level.CheckPoints[static_cast<std::size_t>(next)].get();
+    if (nextTarget_.get() != nextTarget) nextTarget_ = nextTarget;
     const eng::SceneObject* plane = gm.PlaneObject.get();
     player_.passed = ringsPassed_;
-    if (plane) player_.remaining = remaining(*plane, next);
+    if (plane) player_.remaining = remaining(plane->placement().position(), next);
 
     // The AI planes: the rings each has flown through (its check point
     // count starts at 1) and the course left from the ring it steers for. A
     // plane that is gone (crashed into something) races no more.
-    rivals_.clear();
     all_.clear();
     all_.push_back(player_);
     ai_.resize(gm.AiPlanesList.size());
     aiSteering_.resize(gm.AiPlanesList.size());
+    std::size_t racing = 0;
     for (std::size_t i = 0; i < gm.AiPlanesList.size(); ++i) {
         eng::SceneObject* ai = gm.AiPlanesList[i].get();
         Progress& p = ai_[i];
         if (!ai) continue;
-        rivals_.emplace_back(ai);
+        // The list of rivals is rewritten only where it changed.
+        if (racing == rivals_.size()) rivals_.emplace_back(ai);
+        else if (rivals_[racing].get() != ai) rivals_[racing] = ai;
+        ++racing;
         AiSteering& steering = aiSteering_[i];
         if (steering.plane != ai || !steering.control) steering = {ai, ai->getComponent<flight::AeroplaneAiControl>()};
         int aim = finishIndex;
@@ -108,11 +111,13 @@ void RaceStandings::track(GameLevel& level) {
             aim = std::clamp(control->CheckPointNumber, 0, finishIndex);
             p.passed = std::clamp(control->CheckPointNumber - 1, 0, ringsTotal_);
         }
-        p.remaining = remaining(*ai, aim);
-        if (p.finishOrder < 0 && finish && aim == finishIndex && distanceBetween(*ai, *finish) < kFinishRadius)
+        const eng::Vec3 at = ai->placement().position();
+        p.remaining = remaining(at, aim);
+        if (p.finishOrder < 0 && finish && aim == finishIndex && eng::magnitude(at - finish->placement().position()) < kFinishRadius)
             p.finishOrder = finishers_++;
         all_.push_back(p);
     }
+    rivals_.resize(racing);
     planeCount_ = static_cast<int>(all_.size());
     // After the run the place is the one the player ended with.
     if (!stopped_ || player_.finishOrder >= 0) place_ = placeOf(all_, 0);

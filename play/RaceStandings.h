@@ -85,6 +85,12 @@ private:
     eng::Handle<eng::SceneObject> nextTarget_;
     std::vector<eng::Handle<eng::SceneObject>> rivals_;
     std::vector<Progress> all_;  // kept between ticks so the late tick does not allocate
+    // Where each check point stands this tick (absent: gone from the scene).
+    struct Target {
+        eng::Vec3 position{0.0f};
+        bool there = false;
+    };
+    std::vector<Target> targets_;
     std::vector<float> rest_;    // course left from each target
 };
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -174,7 +173,16 @@ FontLibrary::Face* FontLibrary::face(bool bold) {
         return nullptr;
     }
     auto f = std::make_unique<Face>();
-    f->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In blocks straight into the buffer, not a character at a time: a font
+    // runs to hundreds of kilobytes.
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    std::size_t got = 0;
+    do {
+        f->data.resize(got + kBlock);
+        in.read(reinterpret_cast<char*>(f->data.data() + got), static_cast<std::streamsize>(kBlock));
+        got += static_cast<std::size_t>(in.gcount());
+    } while (in);
+    f->data.resize(got);
     const int offset = f->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
         Log::error("UI: font file {} is not a readable TrueType font; text in it is not drawn", paths_[i]);

@@ -1,6 +1,7 @@
-// The race read-outs' own rules, apart from a scene: the place among the
-// planes, where the edge arrow goes for a target seen through a real camera,
-// and the clock and text formats.
+// The race read-outs' own rules: the place among the planes, apart from a
+// scene and as a run's standings work it out from the planes and rings where
+// they stand, where the edge arrow goes for a target seen through a real
+// camera, and the clock and text formats.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/Rotation.h"
+#include "flight/AeroplaneAiControl.h"
 #include "play/EdgeArrow.h"
 #include "play/RaceHud.h"
 #include "play/RaceStandings.h"
@@ -35,6 +37,88 @@ TEST(RaceStandings, PlaceCountsPlanesFurtherAlongWithFinishersFirstInTheirOrder)
     };
     for (const Case& c : cases) EXPECT_EQ(RaceStandings::placeOf(c.planes, 0), c.place) << c.what;
     EXPECT_EQ(RaceStandings::placeOf({}, 0), 0) << "nobody to place";
+}
+
+// Standings read from a live run: three rings and the finish 40 m apart
+// along z (the course left from each target is 120, 80, 40 and 0 m), the
+// player's plane parked 43.9 m short of the first ring, two AI planes put
+// where a case wants them.
+class StandingsRun : public PlayFixture {
+protected:
+    StandingsRun() {
+        LevelOptions o;
+        o.checkPoints = 3;
+        o.aiPlanes = 2;
+        startRun(o);
+        standings = &scene->createObject("Standings").addComponent<RaceStandings>();
+        step();
+    }
+    eng::SceneObject& ai(std::size_t i) const { return *gm->AiPlanesList.at(i); }
+    // Puts AI plane `i` at `at`, its check point count at `count` (it steers for that check point).
+    void placeAi(std::size_t i, eng::Vec3 at, int count) {
+        ai(i).placement().setPosition(at);
+        ai(i).getComponent<flight::AeroplaneAiControl>()->CheckPointNumber = count;
+    }
+    RaceStandings* standings = nullptr;
+};
+
+TEST_F(StandingsRun, ThePlaceFollowsRingsAndTheCourseLeftAsTheyStandThisTick) {
+    struct Case {
+        const char* what;
+        eng::Vec3 first;
+        int firstCount;
+        eng::Vec3 second;
+        int secondCount;
+        int place;
+    };
+    const eng::Vec3 farBehind{0.0f, 20.0f, -1000.0f};
+    const Case cases[] = {
+        {"both far behind", farBehind, 0, farBehind + eng::Vec3(0.0f, 0.0f, -30.0f), 0, 1},
+        // 40 m beside the second ring: 40 + 80 m left against the player's 43.9 + 120.
+        {"one steering for a later ring with less course left", {40.0f, 20.0f, 100.0f}, 1, farBehind, 0, 2},
+        {"a later ring but far back", {0.0f, 20.0f, -300.0f}, 1, farBehind, 0, 1},
+        {"more rings passed, however far back", farBehind, 3, {0.0f, 20.0f, -300.0f}, 1, 2},
+        {"both ahead", {40.0f, 20.0f, 100.0f}, 1, farBehind, 3, 3},
+    };
+    for (const Case& c : cases) {
+        placeAi(0, c.first, c.firstCount);
+        placeAi(1, c.second, c.secondCount);
+        step();
+        EXPECT_EQ(standings->place(), c.place) << c.what;
+        EXPECT_EQ(standings->planes(), 3) << c.what;
+    }
+
+    // 120 m beside the second ring: 200 m left, behind the player's 163.9
+    // until the first ring moves behind the player: as near to it as before,
+    // but 125 m from the second ring instead of 40.
+    placeAi(0, {120.0f, 20.0f, 100.0f}, 1);
+    placeAi(1, farBehind, 0);
+    step();
+    EXPECT_EQ(standings->place(), 1);
+    checkPoint(0).placement().setPosition({0.0f, 2.0f, -24.0f});
+    step();
+    EXPECT_EQ(standings->place(), 2) << "the legs from the moved ring count at once";
+    EXPECT_EQ(standings->nextTarget(), &checkPoint(0));
+
+    checkPoint(0).setActive(false);
+    step();
+    EXPECT_EQ(standings->ringsPassed(), 1);
+    EXPECT_EQ(standings->nextTarget(), &checkPoint(1));
+}
+
+TEST_F(StandingsRun, APlaneThatIsGoneLeavesTheRivalsAndThePlaces) {
+    ASSERT_EQ(standings->rivals().size(), 2u);
+    eng::SceneObject* second = &ai(1);
+    placeAi(0, {40.0f, 20.0f, 100.0f}, 1);  // ahead of the player
+    placeAi(1, {0.0f, 20.0f, -1000.0f}, 0);
+    step();
+    EXPECT_EQ(standings->place(), 2);
+    ai(0).destroy();
+    steps(2);  // gone at the end of the frame, so from the next tick
+    ASSERT_EQ(standings->rivals().size(), 1u);
+    EXPECT_EQ(standings->rivals()[0].get(), second) << "the plane still racing";
+    EXPECT_EQ(standings->planes(), 2);
+    EXPECT_EQ(standings->place(), 1);
 }
 
 class EdgeArrowTest : public PlayFixture {
