@@ -33,6 +33,7 @@ const Placement::World& Placement::deriveWorld() const {
         world_ = {localPosition_, localRotation_, localScale_};
     }
     worldStale_ = false;
+    ++worldSerial_;
     return world_;
 }
 

@@ -62,6 +62,13 @@ public:
     // Counts every change of this placement's local pose; systems that mirror
     // the pose elsewhere (physics) compare it to notice outside moves.
     std::uint64_t version() const { return version_; }
+    // Changes whenever the world pose may have: a move of this placement or
+    // of one above it, or a new parent. It counts derivations of the world
+    // pose, which happen only after such a change, so it never repeats.
+    std::uint64_t worldStamp() const {
+        world();
+        return worldSerial_;
+    }
 
 private:
     // The objects that change a placement's parent tell it so.
@@ -96,6 +103,7 @@ private:
     Vec3 localScale_{1.0f};
     std::uint64_t version_ = 0;
     mutable World world_;
+    mutable std::uint64_t worldSerial_ = 0;  // derivations of world_
     mutable bool worldStale_ = true;
 };
 

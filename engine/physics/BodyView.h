@@ -16,13 +16,17 @@ struct BodyView {
     bool axesAligned = true;          // the body frame turns nothing (bodyFromObject's basis is the identity)
 };
 
+// Changes whenever the object's world pose may have (a move of it or of
+// one above it, a new parent), so a mirror of the pose can tell it is
+// stale. Inline: every pose read and write of a body checks it.
+inline std::uint64_t poseStamp(const SceneObject& object) { return object.placement().worldStamp(); }
+
 // A hash of the local poses and the parent chain from `object` up to (not
-// including) `stop`: it changes whenever any placement on the way moves or the
-// chain is re-parented, so a mirror of the pose can tell it is stale.
-// Inline: every pose read and write of a body checks it.
-inline std::uint64_t poseStamp(const SceneObject& object, const SceneObject* stop = nullptr) {
+// including) `body`: it changes whenever a placement on the way moves or the
+// chain is re-parented, and not when the body itself moves.
+inline std::uint64_t poseStampWithin(const SceneObject& object, const SceneObject& body) {
     std::uint64_t h = 0xcbf29ce484222325ull;
-    for (const SceneObject* o = &object; o && o != stop; o = o->parent()) {
+    for (const SceneObject* o = &object; o && o != &body; o = o->parent()) {
         h ^= o->placement().version() * 0x9e3779b97f4a7c15ull;
         h *= 0x100000001b3ull;
         h ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(o));

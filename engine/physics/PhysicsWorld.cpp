@@ -233,7 +233,7 @@ void WorldImpl::attach(ColliderRecord& record, bool rebuild) {
             auto at = std::lower_bound(body->solids.begin(), body->solids.end(), &record,
                                        [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
             body->solids.insert(at, &record);
-            record.stamp = poseStamp(record.collider->object(), &body->object());
+            record.stamp = poseStampWithin(record.collider->object(), body->object());
             if (rebuild) rebuildBody(*body);
         }
         return;
@@ -432,7 +432,7 @@ void WorldImpl::rebuildBody(BodyRecord& record) {
     frames.reserve(record.solids.size());
     for (ColliderRecord* s : record.solids) {
         frames.push_back(colliderInBody(*s, object));
-        s->stamp = poseStamp(s->collider->object(), &object);
+        s->stamp = poseStampWithin(s->collider->object(), object);
     }
     computeMassProperties(record, frames);
 
@@ -553,7 +553,7 @@ void WorldImpl::syncIn() {
                 if (!isSelfOrBelow(object, bodyObject)) {
                     detach(rec);
                     attach(rec);
-                } else if (poseStamp(object, &bodyObject) != rec.stamp) {
+                } else if (poseStampWithin(object, bodyObject) != rec.stamp) {
                     if (rec.collider->placement().lossyScale() != rec.scale) {
                         detach(rec, false);
                         buildShape(rec);
