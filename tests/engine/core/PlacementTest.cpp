@@ -136,6 +136,8 @@ TEST_F(PlacementTest, KeptWorldPoseFollowsEveryChangeUpTheChain) {
 // change: some objects are read and others not, then one of them is moved,
 // turned, scaled or re-parented; afterwards every object reads what a fresh
 // derivation gives. A fixed seed keeps the sequence the same on every run.
+// Also the world stamp that mirrors of the pose (physics) compare: while it
+// stays the same, so does the world pose.
 TEST_F(PlacementTest, KeptWorldPosesStayFreshUnderAnyMixOfReadsAndChanges) {
     std::vector<SceneObject*> objects;
     objects.push_back(&scene->createObject("R0"));
@@ -148,6 +150,13 @@ TEST_F(PlacementTest, KeptWorldPosesStayFreshUnderAnyMixOfReadsAndChanges) {
     std::mt19937 rng(7);
     const auto pick = [&] { return objects[rng() % objects.size()]; };
     const auto value = [&] { return static_cast<float>(rng() % 17) - 8.0f; };
+    struct Seen {
+        std::uint64_t stamp = 0;
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+    };
+    std::vector<Seen> seen(objects.size());
     for (int round = 0; round < 400; ++round) {
         for (SceneObject* o : objects)
             if (rng() % 3 == 0) (void)o->placement().position();
@@ -164,13 +173,22 @@ TEST_F(PlacementTest, KeptWorldPosesStayFreshUnderAnyMixOfReadsAndChanges) {
                 break;
             }
         }
-        for (SceneObject* o : objects) {
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            SceneObject* o = objects[i];
             SCOPED_TRACE(::testing::Message() << "round " << round << ", change " << kind << " of " << target.name()
                                               << ", reading " << o->name());
             const auto [pos, rot, scale] = fresh(*o);
             ASSERT_EQ(o->placement().position(), pos);
             ASSERT_EQ(o->placement().rotation(), rot);
             ASSERT_EQ(o->placement().lossyScale(), scale);
+            Seen& last = seen[i];
+            const std::uint64_t stamp = o->placement().worldStamp();
+            if (round > 0 && stamp == last.stamp) {
+                ASSERT_EQ(pos, last.position) << "the pose moved under an unchanged stamp";
+                ASSERT_EQ(rot, last.rotation);
+                ASSERT_EQ(scale, last.scale);
+            }
+            last = {stamp, pos, rot, scale};
         }
     }
 }
