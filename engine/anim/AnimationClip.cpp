@@ -9,8 +9,7 @@ namespace eng {
 
 Vec3 AnimationCurve::evaluate(float time) const {
     if (keys.empty()) return Vec3(0.0f);
-    if (keys.size() == 1 || time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
+    if (const Keyframe* held = heldKey(time)) return held->value;
     const auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                        [](float t, const Keyframe& k) { return t < k.time; });
     const std::size_t i1 = static_cast<std::size_t>(next - keys.begin());
@@ -33,6 +32,13 @@ Vec3 AnimationCurve::evaluate(float time) const {
 }
 
 Quat AnimationCurve::evaluateRotation(float time) const { return fromEuler(evaluate(time)); }
+
+const Keyframe* AnimationCurve::heldKey(float time) const {
+    if (keys.empty()) return nullptr;
+    if (keys.size() == 1 || time <= keys.front().time) return &keys.front();
+    if (time >= keys.back().time) return &keys.back();
+    return nullptr;
+}
 
 float AnimationClip::localTime(float time) const {
     if (length <= 0.0f) return 0.0f;

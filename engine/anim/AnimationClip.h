@@ -36,6 +36,10 @@ struct AnimationCurve {
     // The value at a time in seconds (for rotation: euler degrees).
     Vec3 evaluate(float time) const;
     Quat evaluateRotation(float time) const;
+    // The key whose value the curve holds at a time (its only key, the first
+    // before it starts, the last once it has ended), or null where it moves
+    // between keys or has none.
+    const Keyframe* heldKey(float time) const;
 };
 
 struct AnimationEvent {

@@ -59,7 +59,13 @@ void Animator::setController(AnimatorControllerRef controller) {
                 it = index.emplace(key, static_cast<int>(bindings_.size())).first;
                 bindings_.push_back(Binding{c.path, c.property, nullptr, false});
             }
-            cb.curveBinding.push_back(it->second);
+            CurveBinding binding;
+            binding.binding = it->second;
+            if (c.property == CurveProperty::Rotation && !c.keys.empty()) {
+                binding.firstKey = fromEuler(c.keys.front().value);
+                binding.lastKey = fromEuler(c.keys.back().value);
+            }
+            cb.curves.push_back(binding);
             if (c.path.empty() && c.property == CurveProperty::Position) cb.rootPosition = static_cast<int>(i);
             if (c.path.empty() && c.property == CurveProperty::Rotation) cb.rootRotation = static_cast<int>(i);
         }
@@ -302,10 +308,10 @@ void Animator::sample(const Playing& p, int layer, std::vector<Sample>& out, boo
     for (std::size_t i = 0; i < clip.curves.size(); ++i) {
         const AnimationCurve& c = clip.curves[i];
         if (skipRoot && isRootMotionCurve(c)) continue;
-        Sample& o = out[static_cast<std::size_t>(cb.curveBinding[i])];
+        Sample& o = out[static_cast<std::size_t>(cb.curves[i].binding)];
         o.set = true;
         if (c.property == CurveProperty::Rotation)
-            o.rotation = c.evaluateRotation(t);
+            o.rotation = curveRotation(c, cb.curves[i], t);
         else
             o.value = c.evaluate(t);
     }
@@ -322,8 +328,9 @@ Animator::RootDelta Animator::rootDelta(Playing& p, int layer) const {
         return cb.rootPosition < 0 ? Vec3(0.0f) : clip.curves[static_cast<std::size_t>(cb.rootPosition)].evaluate(t);
     };
     const auto rotationAt = [&](float t) {
-        return cb.rootRotation < 0 ? Quat(1.0f, 0.0f, 0.0f, 0.0f)
-                                   : clip.curves[static_cast<std::size_t>(cb.rootRotation)].evaluateRotation(t);
+        if (cb.rootRotation < 0) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+        const std::size_t i = static_cast<std::size_t>(cb.rootRotation);
+        return curveRotation(clip.curves[i], cb.curves[i], t);
     };
     const auto sampleAt = [&](float stateTime) {
         const float t = clip.localTime(stateTime);
@@ -348,6 +355,12 @@ Animator::RootDelta Animator::rootDelta(Playing& p, int layer) const {
         d.rotation = inverseBefore * now.rotation;
     }
     return d;
+}
+
+Quat Animator::curveRotation(const AnimationCurve& c, const CurveBinding& cb, float t) {
+    const Keyframe* held = c.heldKey(t);
+    if (!held) return c.evaluateRotation(t);
+    return held == &c.keys.front() ? cb.firstKey : cb.lastKey;
 }
 
 SceneObject* Animator::resolve(Binding& b) {

@@ -122,8 +122,18 @@ private:
         Vec3 value{0.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
+    struct CurveBinding {
+        int binding = -1;  // index in bindings_
+        // A rotation curve's first and last keys turned into quaternions
+        // once: most frames a clip holds one of them (it has ended, or has a
+        // single key), and turning Euler angles costs three sines and
+        // cosines. Clips never change once shared (AnimationClipRef points
+        // to const), so these stay valid as long as the controller does.
+        Quat firstKey{1.0f, 0.0f, 0.0f, 0.0f};
+        Quat lastKey{1.0f, 0.0f, 0.0f, 0.0f};
+    };
     struct ClipBindings {
-        std::vector<int> curveBinding;  // the binding of each curve
+        std::vector<CurveBinding> curves;  // one per curve of the clip
         int rootPosition = -1;          // index of the root position curve, or -1
         int rootRotation = -1;
     };
@@ -142,6 +152,7 @@ private:
     void raiseEvents(Playing& p, int layer);
     void sample(const Playing& p, int layer, std::vector<Sample>& out, bool skipRoot) const;
     RootDelta rootDelta(Playing& p, int layer) const;
+    static Quat curveRotation(const AnimationCurve& c, const CurveBinding& cb, float t);
     void pose();
     SceneObject* resolve(Binding& b);
     static const std::string& emptyName();

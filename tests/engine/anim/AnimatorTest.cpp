@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -284,6 +285,56 @@ TEST(AnimatorRootMotion, LoopingStrideKeepsGoingAcrossTheSeam) {
     f.animator->play("Stride");
     f.steps(150);  // 2.5 s at one unit per loop
     EXPECT_NEAR(f.pilot->placement().position().z, 2.5f, 1e-3f);
+}
+
+// Two rotation curves on two objects in each clip; the keys start late and
+// end early, so the clips hold their first and last keys for a while.
+const char* kFlaps = R"({
+  "name": "Flaps",
+  "clips": [
+    { "name": "Down", "length": 1,
+      "curves": [ { "path": "Body", "property": "rotation",
+                    "keys": [ { "time": 0.25, "value": [10, 0, 0] }, { "time": 0.75, "value": [40, 20, 0] } ] },
+                  { "path": "Body/Tab", "property": "rotation", "interpolation": "smooth",
+                    "keys": [ { "time": 0.2, "value": [0, 0, -5] }, { "time": 0.5, "value": [0, 30, 15] },
+                              { "time": 0.8, "value": [0, 90, 60] } ] } ] },
+    { "name": "Trim", "length": 1, "loop": true,
+      "curves": [ { "path": "Body/Tab", "property": "rotation", "keys": [ { "time": 0, "value": [7, 8, 9] } ] },
+                  { "path": "Body", "property": "rotation",
+                    "keys": [ { "time": 0.5, "value": [0, -30, 0] }, { "time": 0.6, "value": [0, 200, 45] } ] } ] } ],
+  "layers": [ { "name": "Base", "states": [ { "name": "Down", "clip": "Down" }, { "name": "Trim", "clip": "Trim" } ] } ]
+})";
+
+// Held keys are turned into rotations once per controller; whatever the
+// animator keeps must pose exactly what evaluating the curve gives, for every
+// curve of every clip, before, between and after the keys, and again after
+// the controller is replaced by one whose clips have other keys.
+TEST(AnimatorPose, RotationsHeldAtTheEndsMatchTheCurvesExactly) {
+    AnimFixture f(kFlaps);
+    SceneObject& tab = f.body->createChild("Tab");
+    const auto check = [&](const char* json) {
+        AnimatorControllerRef controller = AnimatorController::fromJson(json);
+        f.animator->setController(controller);
+        for (const AnimationClipRef& clip : controller->clips)
+            for (float normalized : {0.0f, 0.1f, 0.22f, 0.25f, 0.4f, 0.55f, 0.75f, 0.79f, 0.9f, 1.0f, 1.3f}) {
+                SCOPED_TRACE(::testing::Message() << clip->name << " at " << normalized);
+                f.animator->play(clip->name, 0, normalized);
+                f.animator->update(0.0f);
+                const float t = clip->localTime(normalized * clip->length);
+                for (const AnimationCurve& c : clip->curves) {
+                    const SceneObject& target = c.path == "Body" ? *f.body : tab;
+                    EXPECT_EQ(target.placement().localRotation(), glm::normalize(c.evaluateRotation(t))) << c.path;
+                }
+            }
+    };
+    check(kFlaps);
+    // The same clip names and paths with other keys: nothing of the first
+    // controller may be left in what the animator keeps.
+    std::string other = kFlaps;
+    for (auto [from, to] : {std::pair{"[10, 0, 0]", "[-60, 5, 5]"}, std::pair{"[0, 90, 60]", "[1, 2, 3]"},
+                            std::pair{"[7, 8, 9]", "[0, 45, 0]"}, std::pair{"[0, 200, 45]", "[90, 0, 0]"}})
+        other.replace(other.find(from), std::string(from).size(), to);
+    check(other.c_str());
 }
 
 }  // namespace
