@@ -78,6 +78,14 @@ if [ -x "$build/bench/windowed/windowed_cpu" ]; then
     windowed=$(sed -n 's/^windowed main-thread CPU = \([0-9.]*\) %.*/\1/p' "$logs/windowed.txt" 2>/dev/null || true)
 fi
 
+# The cost per added AI plane as instructions (bench/level/count.sh), which
+# the machine's load does not move as it moves the frame times above.
+scale_count=""
+if command -v valgrind >/dev/null && [ -x "$build/bench/level/bench_level" ]; then
+    "$(dirname "$0")/level/count.sh" "$build" >"$logs/level_count.txt" 2>&1 || true
+    scale_count=$(sed -n 's/^cost per added plane in instructions:.*ratio \([0-9.]*\).*/\1/p' "$logs/level_count.txt")
+fi
+
 # The ghost's share of a windowed frame as main-thread instructions
 # (bench/ghost/count.sh, two runs under callgrind side by side).
 ghost_share=""
@@ -100,6 +108,7 @@ row "physics step / bare Bullet with ray-cast vehicle" "$phys" "<= 1.5" "v <= 1.
 row "heap allocations per steady frame, headless ($steady_frames frames)" "$(awk -v a="$steady_allocs" -v f="$steady_frames" 'BEGIN { if (f > 0) printf "%.3f", a / f }')" "0" "v == 0"
 row "peak resident memory, headless runs (MiB)" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')" "<= 40" "v <= 40"
 row "cost per added AI plane at 32 / at 2 (bench_level)" "$scale" "<= 1.5" "v <= 1.5"
+row "the same in instructions (bench/level/count.sh)" "$scale_count" "<= 1.5" "v <= 1.5"
 row "windowed main-thread CPU, % of a 60 Hz frame (less GL)" "$windowed" "<= 5" "v <= 5"
 row "ghost's share of a windowed frame, main-thread instr., %" "$ghost_share" "< 2" "v < 2"
 echo
@@ -107,6 +116,7 @@ echo "Whole runs (factor, simulated s, wall s incl. start and scene build, peak 
 echo
 echo "Scaling (bench_level):"
 sed -n '/^AI planes/,/^cost per added/p' "$logs/bench_level.txt"
+cat "$logs/level_count.txt" 2>/dev/null || echo "instruction count not run (no valgrind)"
 echo
 echo "Windowed (bench/windowed/windowed_cpu):"
 grep '^frames' "$logs/windowed.txt" 2>/dev/null || echo "not run (no display and no xvfb-run)"

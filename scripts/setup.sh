@@ -14,7 +14,7 @@ PACKAGES=(
   libbullet-dev libglm-dev libsqlite3-dev nlohmann-json3-dev
   libspdlog-dev libcli11-dev libcpp-httplib-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth python3-matplotlib
+  xvfb xauth python3-matplotlib valgrind
   clang libclang-rt-14-dev
 )
 

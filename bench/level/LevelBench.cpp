@@ -6,10 +6,21 @@
 // flight, a fixed number of them so the run never reaches the finish. At the
 // end it prints the cost per added plane at 2 and at 32 planes and their
 // ratio.
+//
+// The cost per added plane at 2 is the difference of two frame times of a
+// few microseconds, which the machine's load moves by as much. The figure
+// that does not drift is an instruction count: `bench_level --count=N
+// [--frames=F]` flies F frames (default 300) with N AI planes and nothing
+// else, for callgrind with instrumentation switched on for those frames
+// only; bench/level/count.sh runs it for 0, 2, 8 and 32 planes.
 #include <benchmark/benchmark.h>
+
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -117,10 +128,34 @@ private:
     std::map<int, double> frameSeconds_;
 };
 
+// The --count mode: 0 when the frames were flown.
+int count(int argc, char** argv) {
+    int planes = -1, frames = 300;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--count=", 8) == 0) planes = std::atoi(argv[i] + 8);
+        if (std::strncmp(argv[i], "--frames=", 9) == 0) frames = std::atoi(argv[i] + 9);
+    }
+    if (planes < 0 || planes > 256 || frames < 1 || frames > 100000) {
+        std::fprintf(stderr, "bench_level: --count wants 0 to 256 planes and --frames 1 to 100000\n");
+        return 1;
+    }
+    Level level(planes);
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int i = 0; i < frames; ++i) level.frame();
+    CALLGRIND_STOP_INSTRUMENTATION;
+    const play::GameManager* gm = play::GameManager::instance.get();
+    const std::size_t flying = gm ? gm->AiPlanesList.size() : 0;
+    std::printf("count planes=%d frames=%d ai_planes=%zu still_flying=%d\n", planes, frames, flying,
+                level.bot->finished() ? 0 : 1);
+    return flying == static_cast<std::size_t>(planes) && !level.bot->finished() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     eng::Log::setConsoleEnabled(false);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--count=", 8) == 0) return count(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     ScalingReporter reporter;
