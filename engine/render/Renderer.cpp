@@ -169,6 +169,10 @@ struct Renderer::Impl {
     SkyProgram sky{};
     OverlayProgram overlay{};
     GlObject skyVao, fxVao, fxVbo, fxIbo;
+    // The overlays' own: their quads' index pattern stays in its buffer
+    // (uploaded again only when more quads come than it holds).
+    GlObject overlayVao, overlayVbo, overlayIbo;
+    std::size_t overlayIndexQuads = 0;
     GlObject samplers[4];  // [repeat?2:0 + smooth?1:0]
     std::shared_ptr<Image> white = ProceduralTextures::white();
     MeshCache meshes;
@@ -255,20 +259,25 @@ bool Renderer::Impl::init(std::string* error) {
     overlay.locate();
 
     skyVao = GlObject::vertexArray(gl);
-    fxVao = GlObject::vertexArray(gl);
-    fxVbo = GlObject::buffer(gl);
-    fxIbo = GlObject::buffer(gl);
-    gl.BindVertexArray(fxVao.id());
-    gl.BindBuffer(GL_ARRAY_BUFFER, fxVbo.id());
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, fxIbo.id());
-    const auto stride = static_cast<GLsizei>(sizeof(FxVertex));
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FxVertex, position)));
-    gl.EnableVertexAttribArray(2);
-    gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FxVertex, color)));
-    gl.EnableVertexAttribArray(3);
-    gl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FxVertex, uv)));
-    gl.BindVertexArray(0);
+    auto fxLayout = [&](GlObject& vao, GlObject& vbo, GlObject& ibo) {
+        vao = GlObject::vertexArray(gl);
+        vbo = GlObject::buffer(gl);
+        ibo = GlObject::buffer(gl);
+        gl.BindVertexArray(vao.id());
+        gl.BindBuffer(GL_ARRAY_BUFFER, vbo.id());
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo.id());
+        const auto stride = static_cast<GLsizei>(sizeof(FxVertex));
+        gl.EnableVertexAttribArray(0);
+        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(offsetof(FxVertex, position)));
+        gl.EnableVertexAttribArray(2);
+        gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FxVertex, color)));
+        gl.EnableVertexAttribArray(3);
+        gl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FxVertex, uv)));
+        gl.BindVertexArray(0);
+    };
+    fxLayout(fxVao, fxVbo, fxIbo);
+    fxLayout(overlayVao, overlayVbo, overlayIbo);
 
     for (int i = 0; i < 4; ++i) {
         const bool repeat = i >= 2, smooth = (i & 1) != 0;
@@ -591,13 +600,18 @@ void Renderer::Impl::drawOverlays(int width, int height) {
     // View textures hold premultiplied colour (cleared to transparent, edges
     // resolved from samples), so they blend as such: no dark fringe.
     auto sameClip = [](const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
-    geometry.clear();
+    std::size_t quadCount = 0;
+    for (const Overlay& o : ordered) quadCount += o.list->quads().size();
+    std::vector<FxVertex>& vertices = geometry.vertices;
+    vertices.resize(quadCount * 4);  // written in place; cut to the quads drawn below
+    FxVertex* out = vertices.data();
     overlayBatches.clear();
     const GLuint whiteId = textures.get(white, false, frame);
     // Runs of quads share an image (a glyph page, a shape mask): its texture
     // is looked up once per run. Images do not change while a frame draws.
     const Image* lastImage = nullptr;
     GLuint lastImageTex = 0;
+    std::size_t drawn = 0;
     for (const Overlay& o : ordered)
         for (const DrawQuad& q : o.list->quads()) {
             GLuint tex = 0;
@@ -618,27 +632,27 @@ void Renderer::Impl::drawOverlays(int width, int height) {
             const bool premultiplied = q.view != nullptr;
             if (overlayBatches.empty() || overlayBatches.back().texture != tex || overlayBatches.back().smooth != smooth ||
                 !sameClip(overlayBatches.back().clip, q.clip) || overlayBatches.back().premultiplied != premultiplied)
-                overlayBatches.push_back({tex, smooth, q.clip, premultiplied, geometry.indices.size(), 0});
+                overlayBatches.push_back({tex, smooth, q.clip, premultiplied, drawn * 6, 0});
             const Color color = premultiplied ? Color{q.color.r * q.color.a, q.color.g * q.color.a,
                                                       q.color.b * q.color.a, q.color.a}
                                               : q.color;
-            const auto base = static_cast<std::uint32_t>(geometry.vertices.size());
             const Rect& r = q.rect;
             const Rect& uv = q.uv;
             const Transform2D& t = q.transform;
             auto corner = [&](float x, float y, float u, float v) {
                 float px = 0, py = 0;
                 t.apply(x, y, px, py);
-                geometry.vertices.push_back({{px, py, 0}, color, {u, v}});
+                *out++ = {{px, py, 0}, color, {u, v}};
             };
             corner(r.x, r.y, uv.x, uv.y);
             corner(r.x, r.y + r.h, uv.x, uv.y + uv.h);
             corner(r.x + r.w, r.y + r.h, uv.x + uv.w, uv.y + uv.h);
             corner(r.x + r.w, r.y, uv.x + uv.w, uv.y);
-            geometry.indices.insert(geometry.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
             overlayBatches.back().indexCount += 6;
-            ++stats.overlayQuads;
+            ++drawn;
         }
+    vertices.resize(drawn * 4);
+    stats.overlayQuads += static_cast<int>(drawn);
     if (overlayBatches.empty()) return;
 
     state.setEnabled(GL_DEPTH_TEST, false);
@@ -646,7 +660,23 @@ void Renderer::Impl::drawOverlays(int width, int height) {
     state.depthMask(false);
     state.useProgram(overlay.program.id());
     state.uniform(overlay.screen, static_cast<float>(width), static_cast<float>(height));
-    uploadGeometry();
+    state.bindVertexArray(overlayVao.id());
+    state.bindArrayBuffer(overlayVbo.id());
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(FxVertex)), vertices.data(),
+                  GL_STREAM_DRAW);
+    if (drawn > overlayIndexQuads) {
+        // Quad k is corners 4k..4k+3 as two triangles; room for twice as many as now.
+        overlayIndexQuads = std::max<std::size_t>(2 * drawn, 256);
+        std::vector<std::uint32_t>& indices = geometry.indices;
+        indices.resize(overlayIndexQuads * 6);
+        for (std::size_t k = 0; k < overlayIndexQuads; ++k) {
+            const auto base = static_cast<std::uint32_t>(4 * k);
+            std::uint32_t* i = &indices[6 * k];
+            i[0] = base, i[1] = base + 1, i[2] = base + 2, i[3] = base, i[4] = base + 2, i[5] = base + 3;
+        }
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                      indices.data(), GL_STATIC_DRAW);
+    }
     for (const OverlayBatch& batch : overlayBatches) {
         if (batch.clip.w > 0.0f) {
             state.setEnabled(GL_SCISSOR_TEST, true);
