@@ -10,7 +10,8 @@
 // the context (tests, tools, a second renderer on the same window), so the
 // renderer calls forgetBindings() at the start of every frame; uniform
 // values live in the program objects, which no one else can reach, and are
-// kept until forgetAll() (a program rebuilt or deleted).
+// kept until forgetAll() (a program rebuilt or deleted). A record belongs to
+// one context: a new context comes with a new renderer and a new record.
 #include <array>
 #include <cstdint>
 #include <vector>

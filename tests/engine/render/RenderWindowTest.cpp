@@ -310,6 +310,46 @@ TEST_F(RenderWindowTest, OverlaysDrawInOrderClippedAndReuploadChangedImages) {
     EXPECT_EQ(renderer->stats().glErrors, 0);
 }
 
+// The overlays' index pattern is kept between frames and grown when more
+// quads come: a frame of one quad, then one of many, then one quad again
+// each show every quad they hold.
+TEST_F(RenderWindowTest, OverlayFramesOfFewThenManyQuadsShowEveryQuad) {
+    DrawList2D list;
+    renderer->addOverlay(&list, 1);
+    list.addRect({0, 0, 10, 10}, {1, 0, 0, 1});
+    renderer->drawFrame();
+    EXPECT_GT(pixel(renderer->readPixels(), 5, 5).r, 0.95f);
+
+    // 64 x 30 cells of 10 x 10 pixels (1,920 quads), each cell's colour from its place.
+    constexpr int kColumns = 64, kRows = 30;
+    auto colourOf = [](int column, int row) {
+        return Color{static_cast<float>(column) / (kColumns - 1), static_cast<float>(row) / (kRows - 1), 0.5f, 1};
+    };
+    list.clear();
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            list.addRect({column * 10.0f, row * 10.0f, 10, 10}, colourOf(column, row));
+    renderer->drawFrame();
+    const Image many = renderer->readPixels();
+    EXPECT_EQ(renderer->stats().overlayQuads, kColumns * kRows);
+    int wrong = 0;
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            const Rgb p = pixel(many, column * 10 + 5, row * 10 + 5);
+            const Color c = colourOf(column, row);
+            if (std::abs(p.r - c.r) > 0.01f || std::abs(p.g - c.g) > 0.01f || std::abs(p.b - c.b) > 0.01f) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+
+    list.clear();
+    list.addRect({100, 100, 10, 10}, {0, 1, 0, 1});
+    renderer->drawFrame();
+    const Image one = renderer->readPixels();
+    EXPECT_GT(pixel(one, 105, 105).g, 0.95f);
+    EXPECT_LT(pixel(one, 5, 5).r, 0.2f);  // nothing left of the frame before
+    EXPECT_EQ(renderer->stats().glErrors, 0);
+}
+
 // The renderer skips setting GL state it knows is set. Whatever another user
 // of the context sets between frames (another texture bound, a scissor box,
 // blending, no depth test, no program, a small viewport) must not reach the
