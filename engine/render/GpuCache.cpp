@@ -47,13 +47,15 @@ const GpuMesh& MeshCache::refresh(Entry& e, const std::shared_ptr<Mesh>& mesh, s
 }
 
 void MeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
-    const GlApi& gl = *gl_;
+    GlState& state = *state_;
+    const GlApi& gl = state.gl();
     if (!gpu.vertexArray) {
         gpu.vertexArray = GlObject::vertexArray(gl);
         gpu.vertices = GlObject::buffer(gl);
         gpu.indices = GlObject::buffer(gl);
-        gl.BindVertexArray(gpu.vertexArray.id());
-        gl.BindBuffer(GL_ARRAY_BUFFER, gpu.vertices.id());
+        for (const GlObject* o : {&gpu.vertexArray, &gpu.vertices, &gpu.indices}) state.newObject(o->id());
+        state.bindVertexArray(gpu.vertexArray.id());
+        state.bindArrayBuffer(gpu.vertices.id());
         gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.id());
         const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
         attribute(gl, 0, 3, offsetof(MeshVertex, position), stride);
@@ -76,13 +78,13 @@ void MeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
         if (mesh.indices[t] < data.size() && mesh.indices[t + 1] < data.size() && mesh.indices[t + 2] < data.size())
             indices.insert(indices.end(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(t),
                            mesh.indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
-    gl.BindVertexArray(gpu.vertexArray.id());
-    gl.BindBuffer(GL_ARRAY_BUFFER, gpu.vertices.id());
+    state.bindVertexArray(gpu.vertexArray.id());
+    state.bindArrayBuffer(gpu.vertices.id());
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(MeshVertex)), data.data(),
                   GL_STATIC_DRAW);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                   indices.data(), GL_STATIC_DRAW);
-    gl.BindVertexArray(0);
+    state.bindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(indices.size());
 
     const Bounds b = mesh.bounds();
@@ -100,12 +102,16 @@ TextureCache::Entry* TextureCache::fetch(const Image& image, bool mipmaps, std::
     const std::size_t bytes = static_cast<std::size_t>(std::max(image.width, 0)) *
                               static_cast<std::size_t>(std::max(image.height, 0)) * 4;
     if (bytes == 0 || image.rgba.size() < bytes) return nullptr;
-    const GlApi& gl = *gl_;
+    GlState& state = *state_;
+    const GlApi& gl = state.gl();
     Entry& e = entries_[&image];
     const bool stale = !e.texture || e.version != image.version || e.width != image.width || e.height != image.height;
     if (stale) {
-        if (!e.texture) e.texture = GlObject::texture(gl);
-        gl.BindTexture(GL_TEXTURE_2D, e.texture.id());
+        if (!e.texture) {
+            e.texture = GlObject::texture(gl);
+            state.newObject(e.texture.id());
+        }
+        state.bindTexture(e.texture.id());
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                       image.rgba.data());
@@ -115,7 +121,7 @@ TextureCache::Entry* TextureCache::fetch(const Image& image, bool mipmaps, std::
         e.mipmapped = false;
     }
     if (mipmaps && !e.mipmapped) {
-        gl.BindTexture(GL_TEXTURE_2D, e.texture.id());
+        state.bindTexture(e.texture.id());
         gl.GenerateMipmap(GL_TEXTURE_2D);
         e.mipmapped = true;
     }

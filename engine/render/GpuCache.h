@@ -4,6 +4,9 @@
 // and textures (one per Image, uploaded again when its version or size
 // changes, dropped after some frames unused or once a shared Image is gone).
 //
+// Both bind what they upload through the renderer's GlState, so that its
+// record of what is bound stays true.
+//
 // Limit: overlay images are known only by address; an Image destroyed and
 // another made at the same address with the same size and version within the
 // eviction window would show the old pixels. Bumping `version` on new
@@ -15,6 +18,7 @@
 #include "engine/math/Types.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/GlObjects.h"
+#include "engine/render/GlState.h"
 #include "engine/render/Mesh.h"
 
 namespace eng {
@@ -40,7 +44,7 @@ public:
         std::uint64_t sweeps = 0;
     };
 
-    explicit MeshCache(const GlApi& gl) : gl_(&gl) {}
+    explicit MeshCache(GlState& state) : state_(&state) {}
     // The GPU copy of a mesh, uploaded when new or changed.
     const GpuMesh& get(const std::shared_ptr<Mesh>& mesh, std::uint64_t frame);
     const GpuMesh& get(const std::shared_ptr<Mesh>& mesh, std::uint64_t frame, Hint& hint);
@@ -58,14 +62,14 @@ private:
     const GpuMesh& refresh(Entry& e, const std::shared_ptr<Mesh>& mesh, std::uint64_t frame);
     void upload(const Mesh& mesh, GpuMesh& gpu);
 
-    const GlApi* gl_;
+    GlState* state_;
     std::unordered_map<const Mesh*, Entry> entries_;  // nodes stay put until erased
     std::uint64_t sweeps_ = 0;
 };
 
 class TextureCache {
 public:
-    explicit TextureCache(const GlApi& gl) : gl_(&gl) {}
+    explicit TextureCache(GlState& state) : state_(&state) {}
     // The texture of an image (0 when the image has no valid pixels).
     // `mipmaps`: the texture gets a mip chain (materials); overlays need none.
     GLuint get(const Image& image, bool mipmaps, std::uint64_t frame);
@@ -87,7 +91,7 @@ private:
     };
     Entry* fetch(const Image& image, bool mipmaps, std::uint64_t frame);
 
-    const GlApi* gl_;
+    GlState* state_;
     std::unordered_map<const Image*, Entry> entries_;
 };
 

@@ -7,7 +7,8 @@
 
 namespace eng {
 
-RenderTargets::RenderTargets(const GlApi& gl) : gl_(&gl) {
+RenderTargets::RenderTargets(GlState& state) : state_(&state), gl_(&state.gl()) {
+    const GlApi& gl = *gl_;
     auto get = [&](auto& fn, const char* name) {
         fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(gl.procAddress(name));
         return fn != nullptr;
@@ -74,13 +75,14 @@ bool RenderTargets::build(Target& t, int width, int height, int samples) {
     t.height = height;
     t.samples = samples;
     gl_->GenTextures(1, &t.color);
-    gl_->BindTexture(GL_TEXTURE_2D, t.color);
+    state_->newObject(t.color);
+    state_->bindTexture(t.color);
     gl_->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl_->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl_->BindTexture(GL_TEXTURE_2D, 0);
+    state_->bindTexture(0);
     t.depth = renderbuffer(GL_DEPTH_COMPONENT24, width, height, 1);
     fbo_.GenFramebuffers(1, &t.framebuffer);
     fbo_.BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
@@ -124,7 +126,7 @@ bool RenderTargets::begin(const RenderTexture& view, std::uint64_t frame, int& w
     }
     fbo_.BindFramebuffer(GL_FRAMEBUFFER, t.msFramebuffer ? t.msFramebuffer : t.framebuffer);
     t.drawnFrame = frame;
-    gl_->Viewport(0, 0, width, height);
+    state_->viewport(0, 0, width, height);
     return true;
 }
 

@@ -5,19 +5,20 @@
 // resolved into the texture after drawing. Targets are rebuilt when the
 // view's size or samples change and dropped when unused for a while. The
 // framebuffer functions come from the current context through the GL
-// table's lookup, in a table of this object's own.
+// table's lookup, in a table of this object's own. Textures and the
+// viewport are set through the renderer's GlState.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 
-#include "engine/render/GlApi.h"
+#include "engine/render/GlState.h"
 #include "engine/render/RenderTexture.h"
 
 namespace eng {
 
 class RenderTargets {
 public:
-    explicit RenderTargets(const GlApi& gl);
+    explicit RenderTargets(GlState& state);
     ~RenderTargets();
     RenderTargets(const RenderTargets&) = delete;
     RenderTargets& operator=(const RenderTargets&) = delete;
@@ -64,6 +65,7 @@ private:
     bool build(Target& t, int width, int height, int samples);
     GLuint renderbuffer(GLenum format, int width, int height, int samples);
 
+    GlState* state_;
     const GlApi* gl_;
     Fbo fbo_;
     std::string missing_;

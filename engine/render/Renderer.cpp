@@ -13,6 +13,7 @@
 #include "engine/core/Placement.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlState.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/LineRenderer.h"
@@ -61,13 +62,12 @@ struct Frustum {
 
 struct LitProgram {
     GlProgram program;
-    GLint model, viewProj, normalMatrix, uvTransform, tex, color, lit, additive, toLight, lightColor, ambientSky,
+    GLint pose, viewProj, uvTransform, tex, color, lit, additive, toLight, lightColor, ambientSky,
         ambientGround, cameraPos, fogColor, fogParams;
     void locate() {
         const GlProgram& p = program;
-        model = p.uniform("u_model");
+        pose = p.uniform("u_pose");
         viewProj = p.uniform("u_viewProj");
-        normalMatrix = p.uniform("u_normalMatrix");
         uvTransform = p.uniform("u_uvTransform");
         tex = p.uniform("u_tex");
         color = p.uniform("u_color");
@@ -126,10 +126,18 @@ struct OverlayProgram {
     }
 };
 
+// A placement's world matrix with what is made from it, kept while the
+// placements up its chain keep their versions.
+struct Pose {
+    Mat4 matrices[2]{Mat4(1.0f), Mat4(1.0f)};  // the model matrix; the normal matrix in the upper 3x3
+    float scale = 1.0f;                        // the largest axis scale of the model matrix
+    const Mat4& model() const { return matrices[0]; }
+};
+
 struct MeshDraw {
     MeshRenderer* renderer;
     const GpuMesh* gpu;  // looked up once while gathering; entries stay put until the sweep
-    Mat4 model;
+    const Pose* pose;    // in the renderer's remembered list, which stays put while a frame draws
     float distance;
 };
 
@@ -155,11 +163,16 @@ struct Renderer::Impl {
     Engine* engine;
     std::shared_ptr<GlContext> context;  // first member: outlives every GL object below
     const GlApi& gl;
+    GlState state;  // before the caches, which bind through it
     LitProgram lit{};
     FxProgram fx{};
     SkyProgram sky{};
     OverlayProgram overlay{};
     GlObject skyVao, fxVao, fxVbo, fxIbo;
+    // The overlays' own: their quads' index pattern stays in its buffer
+    // (uploaded again only when more quads come than it holds).
+    GlObject overlayVao, overlayVbo, overlayIbo;
+    std::size_t overlayIndexQuads = 0;
     GlObject samplers[4];  // [repeat?2:0 + smooth?1:0]
     std::shared_ptr<Image> white = ProceduralTextures::white();
     MeshCache meshes;
@@ -167,14 +180,13 @@ struct Renderer::Impl {
     RenderTargets targets;
     SceneDrawables drawables;
     // Per renderable of `drawables` (as of its walk `hintsWalk`): where its
-    // mesh's GPU copy was found last frame, and its world matrix with the
+    // mesh's GPU copy was found last frame, and its pose with the
     // placements' versions it was made from.
     struct Remembered {
         MeshCache::Hint mesh;
         std::uint64_t poseKey = 0;
         bool posed = false;
-        Mat4 model{1.0f};
-        float scale = 1.0f;  // the largest axis scale of `model`
+        Pose pose;
     };
     std::vector<Remembered> remembered;
     std::uint64_t hintsWalk = 0;
@@ -187,6 +199,14 @@ struct Renderer::Impl {
     int glErrorsLogged = 0;
 
     // Per-frame scratch, kept to reuse the allocations.
+    struct OverlayBatch {
+        GLuint texture;
+        bool smooth;
+        Rect clip;
+        bool premultiplied;
+        std::size_t firstIndex, indexCount;
+    };
+    std::vector<OverlayBatch> overlayBatches;
     std::vector<MeshDraw> opaque, transparent;
     std::vector<LineRenderer*> lines;
     std::vector<ParticleSystem*> particles;
@@ -195,7 +215,7 @@ struct Renderer::Impl {
     FxGeometry geometry;
 
     Impl(Engine& e, std::shared_ptr<GlContext> ctx)
-        : engine(&e), context(std::move(ctx)), gl(context->gl()), meshes(gl), textures(gl), targets(gl) {}
+        : engine(&e), context(std::move(ctx)), gl(context->gl()), state(gl), meshes(state), textures(state), targets(state) {}
 
     bool init(std::string* error);
     void draw();
@@ -239,20 +259,25 @@ bool Renderer::Impl::init(std::string* error) {
     overlay.locate();
 
     skyVao = GlObject::vertexArray(gl);
-    fxVao = GlObject::vertexArray(gl);
-    fxVbo = GlObject::buffer(gl);
-    fxIbo = GlObject::buffer(gl);
-    gl.BindVertexArray(fxVao.id());
-    gl.BindBuffer(GL_ARRAY_BUFFER, fxVbo.id());
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, fxIbo.id());
-    const auto stride = static_cast<GLsizei>(sizeof(FxVertex));
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FxVertex, position)));
-    gl.EnableVertexAttribArray(2);
-    gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FxVertex, color)));
-    gl.EnableVertexAttribArray(3);
-    gl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FxVertex, uv)));
-    gl.BindVertexArray(0);
+    auto fxLayout = [&](GlObject& vao, GlObject& vbo, GlObject& ibo) {
+        vao = GlObject::vertexArray(gl);
+        vbo = GlObject::buffer(gl);
+        ibo = GlObject::buffer(gl);
+        gl.BindVertexArray(vao.id());
+        gl.BindBuffer(GL_ARRAY_BUFFER, vbo.id());
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo.id());
+        const auto stride = static_cast<GLsizei>(sizeof(FxVertex));
+        gl.EnableVertexAttribArray(0);
+        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(offsetof(FxVertex, position)));
+        gl.EnableVertexAttribArray(2);
+        gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FxVertex, color)));
+        gl.EnableVertexAttribArray(3);
+        gl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FxVertex, uv)));
+        gl.BindVertexArray(0);
+    };
+    fxLayout(fxVao, fxVbo, fxIbo);
+    fxLayout(overlayVao, overlayVbo, overlayIbo);
 
     for (int i = 0; i < 4; ++i) {
         const bool repeat = i >= 2, smooth = (i & 1) != 0;
@@ -278,18 +303,17 @@ bool Renderer::Impl::init(std::string* error) {
 
 void Renderer::Impl::applyBlend(BlendMode mode) {
     if (mode == BlendMode::Opaque) {
-        gl.Disable(GL_BLEND);
+        state.setEnabled(GL_BLEND, false);
         return;
     }
-    gl.Enable(GL_BLEND);
+    state.setEnabled(GL_BLEND, true);
     if (mode == BlendMode::Additive)
-        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        state.blendFunc(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else
-        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        state.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void Renderer::Impl::bindTexture(const Material& material, GLint) {
-    gl.ActiveTexture(GL_TEXTURE0);
     const std::shared_ptr<Image>& image = material.mainTexture();
     GLuint id = image ? textures.get(image, true, frame) : 0;
     bool smooth = image ? image->smooth : true;
@@ -297,8 +321,8 @@ void Renderer::Impl::bindTexture(const Material& material, GLint) {
         id = textures.get(white, true, frame);
         smooth = false;
     }
-    gl.BindTexture(GL_TEXTURE_2D, id);
-    gl.BindSampler(0, sampler(true, smooth));
+    state.bindTexture(id);
+    state.bindSampler(sampler(true, smooth));
 }
 
 void Renderer::Impl::draw() {
@@ -307,9 +331,11 @@ void Renderer::Impl::draw() {
     int width = 0, height = 0;
     drawableSize(width, height);
     if (width <= 0 || height <= 0) return;
-    gl.Viewport(0, 0, width, height);
-    gl.Disable(GL_SCISSOR_TEST);
-    gl.DepthMask(GL_TRUE);
+    // Others may have used the context since the last frame.
+    state.forgetBindings();
+    state.viewport(0, 0, width, height);
+    state.setEnabled(GL_SCISSOR_TEST, false);
+    state.depthMask(true);
 
     drawables.refresh(*engine);
     if (hintsWalk != drawables.walks()) {
@@ -317,7 +343,7 @@ void Renderer::Impl::draw() {
         remembered.assign(drawables.renderables().size(), {});
     }
     drawViews();
-    gl.Viewport(0, 0, width, height);
+    state.viewport(0, 0, width, height);
     Camera* camera = Camera::main(*engine);
     if (camera) {
         drawScene(*camera, width, height);
@@ -326,8 +352,8 @@ void Renderer::Impl::draw() {
         gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     drawOverlays(width, height);
-    gl.BindVertexArray(0);
-    gl.UseProgram(0);
+    state.bindVertexArray(0);
+    state.useProgram(0);
     for (GLenum e = gl.GetError(); e != GL_NO_ERROR && stats.glErrors < 16; e = gl.GetError()) {
         ++stats.glErrors;
         if (glErrorsLogged < 8) {
@@ -407,18 +433,21 @@ void Renderer::Impl::drawScene(Camera& camera, int width, int height, const Rend
                 if (!m.posed || m.poseKey != poseKey) {
                     m.posed = true;
                     m.poseKey = poseKey;
-                    m.model = mr.placement().localToWorld();
-                    m.scale = std::max({glm::length(Vec3(m.model[0])), glm::length(Vec3(m.model[1])),
-                                        glm::length(Vec3(m.model[2]))});
+                    Pose& pose = m.pose;
+                    const Mat4 model = mr.placement().localToWorld();
+                    pose.matrices[0] = model;
+                    pose.matrices[1] = Mat4(glm::transpose(glm::inverse(glm::mat3(model))));
+                    pose.scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                           glm::length(Vec3(model[2]))});
                 }
-                const Mat4& model = m.model;
-                const float scale = m.scale;
+                const Mat4& model = m.pose.model();
+                const float scale = m.pose.scale;
                 const Vec3 center = Vec3(model * Vec4(gpu.center, 1.0f));
                 if (!frustum.intersects(center, gpu.radius * scale)) {
                     ++stats.meshesCulled;
                     break;
                 }
-                const MeshDraw d{&mr, &gpu, model, magnitude(center - cameraPos)};
+                const MeshDraw d{&mr, &gpu, &m.pose, magnitude(center - cameraPos)};
                 (r.material()->blend() == BlendMode::Opaque ? opaque : transparent).push_back(d);
                 break;
             }
@@ -431,17 +460,17 @@ void Renderer::Impl::drawScene(Camera& camera, int width, int height, const Rend
         }
     }
 
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthFunc(GL_LESS);
-    gl.FrontFace(GL_CW);
-    gl.CullFace(GL_BACK);
-    gl.DepthMask(GL_TRUE);
+    state.setEnabled(GL_DEPTH_TEST, true);
+    state.depthFunc(GL_LESS);
+    state.frontFace(GL_CW);
+    state.cullFace(GL_BACK);
+    state.depthMask(true);
     drawMeshes(opaque, viewProj, cameraPos, env, toLight, lightColor);
 
     if (sky) drawSky(*sky, camera, aspect, env, toLight);
 
-    gl.DepthFunc(GL_LESS);
-    gl.DepthMask(GL_FALSE);
+    state.depthFunc(GL_LESS);
+    state.depthMask(false);
     std::sort(transparent.begin(), transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
     drawMeshes(transparent, viewProj, cameraPos, env, toLight, lightColor);
@@ -459,56 +488,43 @@ void Renderer::Impl::drawScene(Camera& camera, int width, int height, const Rend
         stats.particles += static_cast<int>(system->aliveCount());
         drawFx(*system->material(), viewProj, cameraPos, env);
     }
-    gl.DepthMask(GL_TRUE);
-    gl.Disable(GL_BLEND);
+    state.depthMask(true);
+    state.setEnabled(GL_BLEND, false);
 }
 
 void Renderer::Impl::drawMeshes(std::vector<MeshDraw>& draws, const Mat4& viewProj, Vec3 cameraPos,
                                 const EnvironmentSettings& env, Vec3 toLight, Vec3 lightColor) {
     if (draws.empty()) return;
-    gl.UseProgram(lit.program.id());
-    gl.UniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    gl.Uniform3f(lit.toLight, toLight.x, toLight.y, toLight.z);
-    gl.Uniform3f(lit.lightColor, lightColor.x, lightColor.y, lightColor.z);
-    gl.Uniform3f(lit.ambientSky, env.ambientSky.r, env.ambientSky.g, env.ambientSky.b);
-    gl.Uniform3f(lit.ambientGround, env.ambientGround.r, env.ambientGround.g, env.ambientGround.b);
-    gl.Uniform3f(lit.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
-    gl.Uniform3f(lit.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
-    // Draws in a row often share a material or a mesh: their state is set once.
+    state.useProgram(lit.program.id());
+    state.uniformMatrix4(lit.viewProj, glm::value_ptr(viewProj));
+    state.uniform(lit.toLight, toLight.x, toLight.y, toLight.z);
+    state.uniform(lit.lightColor, lightColor.x, lightColor.y, lightColor.z);
+    state.uniform(lit.ambientSky, env.ambientSky.r, env.ambientSky.g, env.ambientSky.b);
+    state.uniform(lit.ambientGround, env.ambientGround.r, env.ambientGround.g, env.ambientGround.b);
+    state.uniform(lit.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
+    state.uniform(lit.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
+    // Draws in a row often share a material: its state is looked at once.
     // Materials do not change while a pass draws, so the pointer is a safe key.
     const Material* current = nullptr;
-    const GpuMesh* bound = nullptr;
     for (const MeshDraw& d : draws) {
         const Material& m = *d.renderer->material();
         const GpuMesh& gpu = *d.gpu;
         if (&m != current) {
-            const bool blendChanges = !current || current->blend() != m.blend();
-            const bool cullChanges = !current || current->doubleSided() != m.doubleSided();
             current = &m;
-            if (blendChanges) applyBlend(m.blend());
-            if (cullChanges) {
-                if (m.doubleSided())
-                    gl.Disable(GL_CULL_FACE);
-                else
-                    gl.Enable(GL_CULL_FACE);
-            }
+            applyBlend(m.blend());
+            state.setEnabled(GL_CULL_FACE, !m.doubleSided());
             const Vec2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
-            gl.Uniform4f(lit.uvTransform, scale.x, scale.y, offset.x, offset.y);
+            state.uniform(lit.uvTransform, scale.x, scale.y, offset.x, offset.y);
             const Color c = m.color();
-            gl.Uniform4f(lit.color, c.r, c.g, c.b, c.a);
-            gl.Uniform1f(lit.lit, m.shading() == Shading::Lit ? 1.0f : 0.0f);
-            gl.Uniform1f(lit.additive, m.blend() == BlendMode::Additive ? 1.0f : 0.0f);
+            state.uniform(lit.color, c.r, c.g, c.b, c.a);
+            state.uniform(lit.lit, m.shading() == Shading::Lit ? 1.0f : 0.0f);
+            state.uniform(lit.additive, m.blend() == BlendMode::Additive ? 1.0f : 0.0f);
             const Vec4 fog = fogParams(env.fog, m.fogged());
-            gl.Uniform4f(lit.fogParams, fog.x, fog.y, fog.z, fog.w);
+            state.uniform(lit.fogParams, fog.x, fog.y, fog.z, fog.w);
             bindTexture(m, lit.tex);
         }
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        gl.UniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        gl.UniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        if (&gpu != bound) {
-            bound = &gpu;
-            gl.BindVertexArray(gpu.vertexArray.id());
-        }
+        state.uniformMatrix4(lit.pose, glm::value_ptr(d.pose->matrices[0]), 2);
+        state.bindVertexArray(gpu.vertexArray.id());
         gl.DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         ++stats.meshesDrawn;
@@ -520,31 +536,31 @@ void Renderer::Impl::drawSky(Sky& s, const Camera& camera, float aspect, const E
     const Material& m = *s.material();
     const Mat4 rotationOnly = Mat4(glm::mat3(camera.viewMatrix()));
     const Mat4 inv = glm::inverse(camera.projectionMatrix(aspect) * rotationOnly);
-    gl.UseProgram(sky.program.id());
-    gl.UniformMatrix4fv(sky.invViewProjRot, 1, GL_FALSE, glm::value_ptr(inv));
-    gl.Uniform1f(sky.rotation, m.getFloat(Sky::kRotation) * kDeg2Rad);
-    gl.Uniform1f(sky.cloudCover, m.getFloat(Sky::kCloudCover, 0.45f));
-    gl.Uniform1f(sky.sunSize, s.sunSize);
-    gl.Uniform3f(sky.zenith, s.zenith.r, s.zenith.g, s.zenith.b);
-    gl.Uniform3f(sky.horizon, s.horizon.r, s.horizon.g, s.horizon.b);
-    gl.Uniform3f(sky.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
-    gl.Uniform3f(sky.toSun, toLight.x, toLight.y, toLight.z);
-    gl.Uniform3f(sky.sunColor, s.sunColor.r, s.sunColor.g, s.sunColor.b);
-    gl.Uniform3f(sky.cloudColor, s.cloudColor.r, s.cloudColor.g, s.cloudColor.b);
-    gl.Disable(GL_CULL_FACE);
-    gl.Disable(GL_BLEND);
-    gl.DepthFunc(GL_LEQUAL);
-    gl.DepthMask(GL_FALSE);
-    gl.BindVertexArray(skyVao.id());
+    state.useProgram(sky.program.id());
+    state.uniformMatrix4(sky.invViewProjRot, glm::value_ptr(inv));
+    state.uniform(sky.rotation, m.getFloat(Sky::kRotation) * kDeg2Rad);
+    state.uniform(sky.cloudCover, m.getFloat(Sky::kCloudCover, 0.45f));
+    state.uniform(sky.sunSize, s.sunSize);
+    state.uniform(sky.zenith, s.zenith.r, s.zenith.g, s.zenith.b);
+    state.uniform(sky.horizon, s.horizon.r, s.horizon.g, s.horizon.b);
+    state.uniform(sky.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
+    state.uniform(sky.toSun, toLight.x, toLight.y, toLight.z);
+    state.uniform(sky.sunColor, s.sunColor.r, s.sunColor.g, s.sunColor.b);
+    state.uniform(sky.cloudColor, s.cloudColor.r, s.cloudColor.g, s.cloudColor.b);
+    state.setEnabled(GL_CULL_FACE, false);
+    state.setEnabled(GL_BLEND, false);
+    state.depthFunc(GL_LEQUAL);
+    state.depthMask(false);
+    state.bindVertexArray(skyVao.id());
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
-    gl.DepthMask(GL_TRUE);
-    gl.DepthFunc(GL_LESS);
+    state.depthMask(true);
+    state.depthFunc(GL_LESS);
 }
 
 void Renderer::Impl::uploadGeometry() {
-    gl.BindVertexArray(fxVao.id());
-    gl.BindBuffer(GL_ARRAY_BUFFER, fxVbo.id());
+    state.bindVertexArray(fxVao.id());
+    state.bindArrayBuffer(fxVbo.id());
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(FxVertex)),
                   geometry.vertices.data(), GL_STREAM_DRAW);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint32_t)),
@@ -553,22 +569,19 @@ void Renderer::Impl::uploadGeometry() {
 
 void Renderer::Impl::drawFx(const Material& m, const Mat4& viewProj, Vec3 cameraPos, const EnvironmentSettings& env) {
     if (geometry.indices.empty()) return;
-    gl.UseProgram(fx.program.id());
-    gl.UniformMatrix4fv(fx.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    gl.Uniform3f(fx.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
-    gl.Uniform3f(fx.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
+    state.useProgram(fx.program.id());
+    state.uniformMatrix4(fx.viewProj, glm::value_ptr(viewProj));
+    state.uniform(fx.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
+    state.uniform(fx.fogColor, env.fog.color.r, env.fog.color.g, env.fog.color.b);
     const Vec4 fog = fogParams(env.fog, m.fogged());
-    gl.Uniform4f(fx.fogParams, fog.x, fog.y, fog.z, fog.w);
+    state.uniform(fx.fogParams, fog.x, fog.y, fog.z, fog.w);
     const Vec2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
-    gl.Uniform4f(fx.uvTransform, scale.x, scale.y, offset.x, offset.y);
+    state.uniform(fx.uvTransform, scale.x, scale.y, offset.x, offset.y);
     const Color c = m.color();
-    gl.Uniform4f(fx.color, c.r, c.g, c.b, c.a);
-    gl.Uniform1f(fx.additive, m.blend() == BlendMode::Additive ? 1.0f : 0.0f);
+    state.uniform(fx.color, c.r, c.g, c.b, c.a);
+    state.uniform(fx.additive, m.blend() == BlendMode::Additive ? 1.0f : 0.0f);
     applyBlend(m.blend() == BlendMode::Opaque ? BlendMode::Transparent : m.blend());
-    if (m.doubleSided())
-        gl.Disable(GL_CULL_FACE);
-    else
-        gl.Enable(GL_CULL_FACE);
+    state.setEnabled(GL_CULL_FACE, !m.doubleSided());
     bindTexture(m, fx.tex);
     uploadGeometry();
     gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry.indices.size()), GL_UNSIGNED_INT, nullptr);
@@ -581,53 +594,24 @@ void Renderer::Impl::drawOverlays(int width, int height) {
     std::sort(ordered.begin(), ordered.end(), [](const Overlay& a, const Overlay& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
-    gl.Disable(GL_DEPTH_TEST);
-    gl.Disable(GL_CULL_FACE);
-    gl.DepthMask(GL_FALSE);
-    applyBlend(BlendMode::Transparent);
-    gl.UseProgram(overlay.program.id());
-    gl.Uniform2f(overlay.screen, static_cast<float>(width), static_cast<float>(height));
-    gl.ActiveTexture(GL_TEXTURE0);
 
-    // Consecutive quads with the same texture and clip go in one draw.
+    // Consecutive quads with the same texture and clip go in one draw. All
+    // the quads go up in one upload; each draw takes its run of indices.
     // View textures hold premultiplied colour (cleared to transparent, edges
     // resolved from samples), so they blend as such: no dark fringe.
-    struct Batch {
-        GLuint texture;
-        bool smooth;
-        Rect clip;
-        bool premultiplied;
-    };
     auto sameClip = [](const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
-    auto flush = [&](const Batch& batch) {
-        if (geometry.vertices.empty()) return;
-        if (batch.clip.w > 0.0f) {
-            gl.Enable(GL_SCISSOR_TEST);
-            const int x0 = static_cast<int>(std::floor(batch.clip.x));
-            const int y0 = static_cast<int>(std::floor(batch.clip.y));
-            const int x1 = static_cast<int>(std::ceil(batch.clip.x + batch.clip.w));
-            const int y1 = static_cast<int>(std::ceil(batch.clip.y + batch.clip.h));
-            gl.Scissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
-        } else {
-            gl.Disable(GL_SCISSOR_TEST);
-        }
-        if (batch.premultiplied) gl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        gl.BindTexture(GL_TEXTURE_2D, batch.texture);
-        gl.BindSampler(0, sampler(false, batch.smooth));
-        uploadGeometry();
-        gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry.indices.size()), GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        geometry.clear();
-        if (batch.premultiplied) applyBlend(BlendMode::Transparent);
-    };
-
-    geometry.clear();
+    std::size_t quadCount = 0;
+    for (const Overlay& o : ordered) quadCount += o.list->quads().size();
+    std::vector<FxVertex>& vertices = geometry.vertices;
+    vertices.resize(quadCount * 4);  // written in place; cut to the quads drawn below
+    FxVertex* out = vertices.data();
+    overlayBatches.clear();
     const GLuint whiteId = textures.get(white, false, frame);
-    std::optional<Batch> current;
     // Runs of quads share an image (a glyph page, a shape mask): its texture
     // is looked up once per run. Images do not change while a frame draws.
     const Image* lastImage = nullptr;
     GLuint lastImageTex = 0;
+    std::size_t drawn = 0;
     for (const Overlay& o : ordered)
         for (const DrawQuad& q : o.list->quads()) {
             GLuint tex = 0;
@@ -646,35 +630,79 @@ void Renderer::Impl::drawOverlays(int width, int height) {
                 if (!tex) tex = whiteId;
             }
             const bool premultiplied = q.view != nullptr;
-            if (current && (current->texture != tex || current->smooth != smooth || !sameClip(current->clip, q.clip) ||
-                            current->premultiplied != premultiplied)) {
-                flush(*current);
-                current.reset();
-            }
-            if (!current) current = Batch{tex, smooth, q.clip, premultiplied};
+            if (overlayBatches.empty() || overlayBatches.back().texture != tex || overlayBatches.back().smooth != smooth ||
+                !sameClip(overlayBatches.back().clip, q.clip) || overlayBatches.back().premultiplied != premultiplied)
+                overlayBatches.push_back({tex, smooth, q.clip, premultiplied, drawn * 6, 0});
             const Color color = premultiplied ? Color{q.color.r * q.color.a, q.color.g * q.color.a,
                                                       q.color.b * q.color.a, q.color.a}
                                               : q.color;
-            const auto base = static_cast<std::uint32_t>(geometry.vertices.size());
             const Rect& r = q.rect;
             const Rect& uv = q.uv;
             const Transform2D& t = q.transform;
             auto corner = [&](float x, float y, float u, float v) {
                 float px = 0, py = 0;
                 t.apply(x, y, px, py);
-                geometry.vertices.push_back({{px, py, 0}, color, {u, v}});
+                *out++ = {{px, py, 0}, color, {u, v}};
             };
             corner(r.x, r.y, uv.x, uv.y);
             corner(r.x, r.y + r.h, uv.x, uv.y + uv.h);
             corner(r.x + r.w, r.y + r.h, uv.x + uv.w, uv.y + uv.h);
             corner(r.x + r.w, r.y, uv.x + uv.w, uv.y);
-            geometry.indices.insert(geometry.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-            ++stats.overlayQuads;
+            overlayBatches.back().indexCount += 6;
+            ++drawn;
         }
-    if (current) flush(*current);
-    gl.Disable(GL_SCISSOR_TEST);
-    gl.Disable(GL_BLEND);
-    gl.DepthMask(GL_TRUE);
+    vertices.resize(drawn * 4);
+    stats.overlayQuads += static_cast<int>(drawn);
+    if (overlayBatches.empty()) return;
+
+    state.setEnabled(GL_DEPTH_TEST, false);
+    state.setEnabled(GL_CULL_FACE, false);
+    state.depthMask(false);
+    state.useProgram(overlay.program.id());
+    state.uniform(overlay.screen, static_cast<float>(width), static_cast<float>(height));
+    state.bindVertexArray(overlayVao.id());
+    state.bindArrayBuffer(overlayVbo.id());
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(FxVertex)), vertices.data(),
+                  GL_STREAM_DRAW);
+    if (drawn > overlayIndexQuads) {
+        // Quad k is corners 4k..4k+3 as two triangles; room for twice as many as now.
+        overlayIndexQuads = std::max<std::size_t>(2 * drawn, 256);
+        std::vector<std::uint32_t>& indices = geometry.indices;
+        indices.resize(overlayIndexQuads * 6);
+        for (std::size_t k = 0; k < overlayIndexQuads; ++k) {
+            const auto base = static_cast<std::uint32_t>(4 * k);
+            std::uint32_t* i = &indices[6 * k];
+            i[0] = base, i[1] = base + 1, i[2] = base + 2, i[3] = base, i[4] = base + 2, i[5] = base + 3;
+        }
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                      indices.data(), GL_STATIC_DRAW);
+    }
+    for (const OverlayBatch& batch : overlayBatches) {
+        if (batch.clip.w > 0.0f) {
+            state.setEnabled(GL_SCISSOR_TEST, true);
+            const int x0 = static_cast<int>(std::floor(batch.clip.x));
+            const int y0 = static_cast<int>(std::floor(batch.clip.y));
+            const int x1 = static_cast<int>(std::ceil(batch.clip.x + batch.clip.w));
+            const int y1 = static_cast<int>(std::ceil(batch.clip.y + batch.clip.h));
+            state.scissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        } else {
+            state.setEnabled(GL_SCISSOR_TEST, false);
+        }
+        state.setEnabled(GL_BLEND, true);
+        if (batch.premultiplied)
+            state.blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else
+            state.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        state.bindTexture(batch.texture);
+        state.bindSampler(sampler(false, batch.smooth));
+        gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                        reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));
+        ++stats.drawCalls;
+    }
+    geometry.clear();
+    state.setEnabled(GL_SCISSOR_TEST, false);
+    state.setEnabled(GL_BLEND, false);
+    state.depthMask(true);
 }
 
 Image Renderer::Impl::read(int width, int height) const {

@@ -24,18 +24,19 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec2 a_uv;
-uniform mat4 u_model;
+// The model matrix, then the normal matrix in the upper 3x3 of the second
+// (one upload a mesh).
+uniform mat4 u_pose[2];
 uniform mat4 u_viewProj;
-uniform mat3 u_normalMatrix;
 uniform vec4 u_uvTransform;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 world = u_pose[0] * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = mat3(u_pose[1]) * a_normal;
     v_color = a_color;
     v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
     gl_Position = u_viewProj * world;

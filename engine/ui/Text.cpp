@@ -116,13 +116,20 @@ void Text::draw(UiPainter& p) {
         layOut(*g, r, s);
     }
 
-    const Color colours[3] = {shadowColor, outlineColor, color};
-    for (const Pass& pass : passes_)
+    // As painter.image() for each glyph, with the tint applied once a pass.
+    if (p.clippedAway()) return;
+    const Color colours[3] = {p.apply(shadowColor), p.apply(outlineColor), p.apply(color)};
+    DrawList2D& list = p.list();
+    for (const Pass& pass : passes_) {
+        const Color colour = colours[pass.colour];
+        if (colour.a <= 0.0f) continue;
         for (const PlacedGlyph& pg : placed_) {
             const Glyph& gl = *pg.glyph;
             const Rect q{pg.penX + gl.x0 + pass.offset.x, pg.baseline + gl.y0 + pass.offset.y, gl.x1 - gl.x0, gl.y1 - gl.y0};
-            p.image({std::round(q.x), std::round(q.y), q.w, q.h}, *gl.page, gl.uv, colours[pass.colour]);
+            if (q.w <= 0 || q.h <= 0) continue;
+            list.addImage({std::round(q.x), std::round(q.y), q.w, q.h}, *gl.page, gl.uv, colour);
         }
+    }
 }
 
 }  // namespace eng::ui

@@ -310,6 +310,111 @@ TEST_F(RenderWindowTest, OverlaysDrawInOrderClippedAndReuploadChangedImages) {
     EXPECT_EQ(renderer->stats().glErrors, 0);
 }
 
+// The overlays' index pattern is kept between frames and grown when more
+// quads come: a frame of one quad, then one of many, then one quad again
+// each show every quad they hold.
+TEST_F(RenderWindowTest, OverlayFramesOfFewThenManyQuadsShowEveryQuad) {
+    DrawList2D list;
+    renderer->addOverlay(&list, 1);
+    list.addRect({0, 0, 10, 10}, {1, 0, 0, 1});
+    renderer->drawFrame();
+    EXPECT_GT(pixel(renderer->readPixels(), 5, 5).r, 0.95f);
+
+    // 64 x 30 cells of 10 x 10 pixels (1,920 quads), each cell's colour from its place.
+    constexpr int kColumns = 64, kRows = 30;
+    auto colourOf = [](int column, int row) {
+        return Color{static_cast<float>(column) / (kColumns - 1), static_cast<float>(row) / (kRows - 1), 0.5f, 1};
+    };
+    list.clear();
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            list.addRect({column * 10.0f, row * 10.0f, 10, 10}, colourOf(column, row));
+    renderer->drawFrame();
+    const Image many = renderer->readPixels();
+    EXPECT_EQ(renderer->stats().overlayQuads, kColumns * kRows);
+    int wrong = 0;
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            const Rgb p = pixel(many, column * 10 + 5, row * 10 + 5);
+            const Color c = colourOf(column, row);
+            if (std::abs(p.r - c.r) > 0.01f || std::abs(p.g - c.g) > 0.01f || std::abs(p.b - c.b) > 0.01f) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+
+    list.clear();
+    list.addRect({100, 100, 10, 10}, {0, 1, 0, 1});
+    renderer->drawFrame();
+    const Image one = renderer->readPixels();
+    EXPECT_GT(pixel(one, 105, 105).g, 0.95f);
+    EXPECT_LT(pixel(one, 5, 5).r, 0.2f);  // nothing left of the frame before
+    EXPECT_EQ(renderer->stats().glErrors, 0);
+}
+
+// The renderer skips setting GL state it knows is set. Whatever another user
+// of the context sets between frames (another texture bound, a scissor box,
+// blending, no depth test, no program, a small viewport) must not reach the
+// next frame: it draws the very same picture as before.
+TEST_F(RenderWindowTest, GlStateSetByOthersBetweenFramesDoesNotChangeTheNextFrame) {
+    SceneObject& eye = scene->createObject("Camera");
+    eye.setTag(std::string(Camera::kMainCameraTag));
+    eye.addComponent<Camera>().setBackground({0.1f, 0.2f, 0.3f, 1});
+    auto checker = std::make_shared<Image>();
+    checker->width = checker->height = 2;
+    checker->rgba = {255, 255, 255, 255, 40, 40, 40, 255, 40, 40, 40, 255, 255, 255, 255, 255};
+    checker->smooth = false;
+    auto material = Material::make({1, 0.8f, 0.2f, 1});
+    material->setMainTexture(checker);
+    SceneObject& box = scene->createObject("Box");
+    box.placement().setLocalPosition({0, 0, 10});
+    box.placement().setLocalRotation(glm::angleAxis(0.6f, glm::normalize(Vec3(1, 1, 0))));
+    box.addComponent<MeshRenderer>(std::make_shared<Mesh>(MeshFactory::box({4, 4, 4})), material);
+    auto green = std::make_shared<Image>();
+    green->width = green->height = 2;
+    green->rgba.assign(16, 0);
+    for (int i = 0; i < 4; ++i) green->rgba[static_cast<std::size_t>(i) * 4 + 1] = green->rgba[i * 4 + 3] = 255;
+    DrawList2D overlay;
+    overlay.addImage({20, 20, 120, 80}, *green, {0, 0, 1, 1}, {1, 1, 1, 0.7f});
+    overlay.pushClip({300, 20, 60, 60});
+    overlay.addRect({280, 0, 200, 200}, {0, 0, 1, 0.5f});
+    overlay.popClip();
+    renderer->addOverlay(&overlay, 1);
+    frames(1);
+    renderer->drawFrame();
+    const Image before = renderer->readPixels();
+    ASSERT_GT(pixel(before, 80, 60).g, 0.5f);  // the overlay image shows
+
+    const GlApi& gl = window->context()->gl();
+    gl.ClearColor(1, 0, 1, 1);  // nothing of the last picture is left to show through
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GLuint red = 0;
+    gl.GenTextures(1, &red);
+    const std::uint8_t redPixel[4] = {255, 0, 0, 255};
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, red);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, redPixel);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.BindSampler(0, 0);
+    gl.UseProgram(0);
+    gl.BindVertexArray(0);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(0, 0, 8, 8);
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_FALSE);
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_FRONT);
+    gl.FrontFace(GL_CCW);
+    gl.DepthFunc(GL_ALWAYS);
+    gl.Viewport(0, 0, 16, 16);
+
+    renderer->drawFrame();
+    const Image after = renderer->readPixels();
+    gl.DeleteTextures(1, &red);
+    EXPECT_EQ(after.rgba, before.rgba) << "mean difference " << meanDifference(before, after, 0, before.height);
+    EXPECT_EQ(renderer->stats().glErrors, 0);
+}
+
 TEST_F(RenderWindowTest, WindowEventsReachListenersAndDriveQuitAndPause) {
     std::vector<Uint32> seen;
     const auto id = window->addEventListener([&](const SDL_Event& e) { seen.push_back(e.type); });
