@@ -144,6 +144,10 @@ public:
     // Moves whenever a component comes to life or leaves it, or an object
     // moves in the tree: caches of what is live, in tree order, compare it.
     std::uint64_t liveGeneration() const { return liveGeneration_; }
+    // Moves with every write of a placement's pose and every new parent, in
+    // any scene: a system that mirrors poses (physics) compares it to skip a
+    // pass over all it mirrors when nothing has moved.
+    std::uint64_t poseEdits() const { return poseEdits_; }
 
     // ---- used by scene objects and components ----
     void noteTreeMove() { ++liveGeneration_; }
@@ -156,6 +160,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Placement;
     // SceneObject::refreshTree's snapshots, one per nesting depth, kept for
     // their capacity so that switching an object on or off allocates nothing.
     struct TreeSnapshot {
@@ -201,6 +206,7 @@ private:
     std::array<std::vector<Component*>, 3> ticking_;  // Component::kTickKinds
     bool liveHoles_ = false;
     std::uint64_t liveGeneration_ = 0;
+    std::uint64_t poseEdits_ = 0;
     std::vector<Handle<Component>> firstFrameQueue_;
     std::vector<Handle<Component>> firstFrameBatch_;
     std::vector<Handle<SceneObject>> destroyObjects_;

@@ -1,11 +1,15 @@
 #include "engine/core/Placement.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Rotation.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace eng {
+
+// The owner's engine is set before its placement is made.
+Placement::Placement(SceneObject& owner) : owner_(&owner), edits_(&owner.engine().poseEdits_) {}
 
 Placement* Placement::parent() const {
     SceneObject* p = owner_->parent();

@@ -13,7 +13,7 @@ class SceneObject;
 
 class Placement {
 public:
-    explicit Placement(SceneObject& owner) : owner_(&owner) {}
+    explicit Placement(SceneObject& owner);
     Placement(const Placement&) = delete;
     Placement& operator=(const Placement&) = delete;
 
@@ -76,6 +76,7 @@ private:
     friend class SceneObject;
     // The object's parent changed: the world pose derived so far is stale.
     void reparented() const {
+        ++*edits_;
         if (!worldStale_) markStale();
     }
 
@@ -94,10 +95,12 @@ private:
     void markStale() const;
     void touch() {
         ++version_;
+        ++*edits_;
         if (!worldStale_) markStale();
     }
 
     SceneObject* owner_;
+    std::uint64_t* edits_;  // the engine's count of pose edits
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};

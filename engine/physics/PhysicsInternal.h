@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Types.h"
@@ -129,6 +130,9 @@ struct BodyRecord : BodyView {
     btVector3 boundHigh{0, 0, 0};
     bool inWorld = false;
     bool dirty = false;  // out of the Bullet world until rebuilt (its compound lost a child)
+    // Something below the body's object has a pose of its own in Bullet (a
+    // body, a static or mover collider): a move of the body moves it too.
+    bool carries = false;
     btVector3 preStepVelocity{0, 0, 0};
     btVector3 preStepOrigin{0, 0, 0};
 
@@ -295,6 +299,26 @@ private:
     void writeBack(BodyRecord& record);
     // Puts the Bullet body at the pose the placement was just given.
     void mirrorPose(BodyRecord& record, const Vec3& position, const Quat& rotation);  // inline, below
+    // A standalone collision object put where its collider's placement now is.
+    void placeStandalone(ColliderRecord& record, std::uint64_t stamp);
+    void placeTriggers(BodyRecord& record);
+
+    // Whether Bullet holds every pose as the last full pass of syncIn left
+    // it: no placement written, no component come or gone, nothing changed
+    // here since. A query then skips the pass.
+    bool inSync() const {
+        return engine_ && !mustSync_ && engine_->poseEdits() == syncedEdits_ &&
+               engine_->liveGeneration() == syncedLive_;
+    }
+    // After this world wrote a body's pose itself (the body is mirrored
+    // already): what follows the body is moved too, and the world stays in
+    // sync. Not for a body that carries others (their poses wait for a pass).
+    void keepInSync(BodyRecord& record);  // inline, below
+    void noteEngine(const SceneObject& object) {
+        if (!engine_) engine_ = &object.engine();
+    }
+    void findCarriers();
+    bool nothingToSync() const;  // what a full pass would find; checked in debug builds
     BodyRecord* recordOf(const RigidBody& body) const;
 
     // step phases
@@ -330,6 +354,13 @@ private:
     std::uint64_t nextSerial_ = 1;
     std::uint64_t bodiesEpoch_ = 1;  // changes whenever a body joins or leaves
 
+    // What the last full pass of syncIn saw (see inSync).
+    const Engine* engine_ = nullptr;  // the objects' engine, from the first one registered
+    std::uint64_t syncedEdits_ = 0;
+    std::uint64_t syncedLive_ = 0;
+    bool mustSync_ = true;  // a change here, or a record still waiting to attach
+    std::vector<std::pair<const SceneObject*, BodyRecord*>> carrierScratch_;
+
     // events
     std::vector<TriggerPair> triggerPairs_;   // overlapping after the last step, sorted by key
     std::vector<TriggerPair> triggerScratch_;
@@ -356,17 +387,25 @@ private:
 // cost more than the arithmetic ----
 
 inline void WorldImpl::turnBody(BodyRecord& record, const Quat& rotation) {
+    const bool wasInSync = inSync();
     // The position stays as it is (no round trip through the parents' frame).
     SceneObject& object = record.object();
     Placement& placement = object.placement();
     if (object.parent()) {
         placement.setRotation(rotation);
         mirrorPose(record, placement.position(), glm::normalize(rotation));
-        return;
+    } else {
+        // A root holds what it was given, normalised once: Bullet gets the same.
+        placement.setLocalRotation(rotation);
+        mirrorPose(record, placement.localPosition(), placement.localRotation());
     }
-    // A root holds what it was given, normalised once: Bullet gets the same.
-    placement.setLocalRotation(rotation);
-    mirrorPose(record, placement.localPosition(), placement.localRotation());
+    if (wasInSync) keepInSync(record);
+}
+
+inline void WorldImpl::keepInSync(BodyRecord& record) {
+    if (record.carries) return;
+    if (!record.triggers.empty()) placeTriggers(record);
+    syncedEdits_ = engine_->poseEdits();
 }
 
 [[gnu::always_inline]] inline void WorldImpl::mirrorPose(BodyRecord& record, const Vec3& position, const Quat& rotation) {

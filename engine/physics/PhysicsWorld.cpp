@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include <LinearMath/btAabbUtil2.h>
@@ -173,6 +174,7 @@ BodyRecord* WorldImpl::bodyFor(const Collider& collider) const {
 }
 
 bool WorldImpl::buildShape(ColliderRecord& record) {
+    mustSync_ = true;
     record.parts = ShapeParts{};
     const bool mover = record.collider->kind_ == Collider::Kind::Mover;
     record.scale = mover ? Vec3(1.0f) : record.collider->placement().lossyScale();
@@ -218,6 +220,7 @@ void WorldImpl::addStandalone(ColliderRecord& record) {
 }
 
 void WorldImpl::attach(ColliderRecord& record, bool rebuild) {
+    mustSync_ = true;
     record.role = Role::Parked;
     record.body = nullptr;
     if (!record.parts.shape || goingAway(record.collider->object())) return;
@@ -246,6 +249,7 @@ void WorldImpl::attach(ColliderRecord& record, bool rebuild) {
 }
 
 void WorldImpl::detach(ColliderRecord& record, bool rebuild) {
+    mustSync_ = true;
     BodyRecord* body = record.body;
     if (record.object) {
         world_->removeCollisionObject(record.object.get());
@@ -278,6 +282,7 @@ void WorldImpl::addCollider(Collider& collider) {
     ColliderRecord& record = *owned;
     record.collider = &collider;
     record.serial = nextSerial_++;
+    noteEngine(collider.object());
     record.trigger = collider.isTrigger() && collider.kind_ != Collider::Kind::Mover;
     record.owner.collider = &record;
     collider.record_ = &record;
@@ -324,12 +329,14 @@ void WorldImpl::addBody(RigidBody& body) {
     BodyRecord& record = *owned;
     record.body = &body;
     record.serial = nextSerial_++;
+    noteEngine(body.object());
     record.owner.body = &record;
     record.empty = std::make_unique<btEmptyShape>();
     body.record_ = &record;
     body.view_ = &record;
     bodies_.push_back(std::move(owned));
     ++bodiesEpoch_;
+    carrierScratch_.reserve(bodies_.size());  // a query's pass allocates nothing
     // Colliders below this object that now belong to it leave their former owner.
     for (auto& c : colliders_) {
         ColliderRecord& rec = *c;
@@ -344,6 +351,7 @@ void WorldImpl::addBody(RigidBody& body) {
 void WorldImpl::removeBody(RigidBody& body) {
     BodyRecord* record = body.record_;
     if (!record) return;
+    mustSync_ = true;
     forgetBody(*record);
     if (!body.kinematic_) {
         body.velocity_ = toVec(record->rigid->getLinearVelocity());
@@ -427,6 +435,7 @@ void WorldImpl::rebuildBody(BodyRecord& record) {
     if (record.inWorld) world_->removeRigidBody(record.rigid.get());
     record.inWorld = false;
     record.dirty = false;
+    mustSync_ = true;
 
     std::vector<btTransform> frames;
     frames.reserve(record.solids.size());
@@ -505,10 +514,12 @@ void WorldImpl::syncBodyIfMoved(BodyRecord& record) {
 }
 
 void WorldImpl::placeBody(BodyRecord& record, Vec3 position, Quat rotation) {
+    const bool wasInSync = inSync();
     record.object().placement().setPositionAndRotation(position, rotation);
     // The pose is known: put the body there without reading it back from the
     // placement's chain of parents.
     mirrorPose(record, position, rotation);
+    if (wasInSync) keepInSync(record);
 }
 
 btVector3 WorldImpl::invInertiaTimes(const BodyRecord& record, const btVector3& torque) {
@@ -540,13 +551,76 @@ void WorldImpl::removeWheel(WheelCollider& wheel) {
 
 // ---- one step ----
 
+void WorldImpl::placeStandalone(ColliderRecord& record, std::uint64_t stamp) {
+    record.object->setWorldTransform(colliderWorldTransform(record));
+    world_->updateSingleAabb(record.object.get());
+    record.stamp = stamp;
+}
+
+void WorldImpl::placeTriggers(BodyRecord& record) {
+    // What a pass would do for them now, in the same order: nothing else is pending.
+    for (ColliderRecord* trigger : record.triggers) placeStandalone(*trigger, poseStamp(trigger->collider->object()));
+}
+
+void WorldImpl::findCarriers() {
+    carrierScratch_.clear();
+    for (auto& b : bodies_) {
+        b->carries = false;
+        carrierScratch_.emplace_back(&b->object(), b.get());
+    }
+    std::sort(carrierScratch_.begin(), carrierScratch_.end());
+    const auto markAbove = [this](const SceneObject& object) {
+        for (const SceneObject* o = object.parent(); o; o = o->parent()) {
+            auto at = std::lower_bound(carrierScratch_.begin(), carrierScratch_.end(), o,
+                                       [](const auto& entry, const SceneObject* key) { return entry.first < key; });
+            if (at != carrierScratch_.end() && at->first == o) at->second->carries = true;
+        }
+    };
+    for (auto& b : bodies_) markAbove(b->object());
+    for (auto& c : colliders_)
+        if (c->role == Role::StaticSolid || c->role == Role::StaticTrigger || c->role == Role::Mover)
+            markAbove(c->collider->object());
+}
+
+bool WorldImpl::nothingToSync() const {
+    for (const auto& c : colliders_) {
+        const ColliderRecord& rec = *c;
+        const SceneObject& object = rec.collider->object();
+        switch (rec.role) {
+            case Role::Parked:
+                if (rec.parts.shape && !goingAway(object)) return false;
+                break;
+            case Role::BodySolid:
+                if (!isSelfOrBelow(object, rec.body->object()) ||
+                    poseStampWithin(object, rec.body->object()) != rec.stamp)
+                    return false;
+                break;
+            default:
+                if (poseStamp(object) != rec.stamp) return false;
+        }
+    }
+    for (const auto& b : bodies_)
+        if (b->dirty || poseStamp(b->object()) != b->stamp) return false;
+    return true;
+}
+
 void WorldImpl::syncIn() {
+    if (inSync()) {
+        assert(nothingToSync());
+        return;
+    }
+    // Read before the pass: a write during it (there is none) would bring the next one.
+    const std::uint64_t edits = engine_ ? engine_->poseEdits() : 0;
+    const std::uint64_t live = engine_ ? engine_->liveGeneration() : 0;
+    const bool treeChanged = mustSync_ || live != syncedLive_;
+    bool waiting = false;  // a record or body that still waits for its object to settle
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRecord& rec = *colliders_[i];
         const SceneObject& object = rec.collider->object();
         switch (rec.role) {
             case Role::Parked:
                 if (rec.parts.shape && !goingAway(object)) attach(rec);
+                waiting = waiting || (rec.role == Role::Parked && rec.parts.shape);
                 break;
             case Role::BodySolid: {
                 const SceneObject& bodyObject = rec.body->object();
@@ -576,20 +650,22 @@ void WorldImpl::syncIn() {
                     attach(rec);
                     break;
                 }
-                const btTransform at = colliderWorldTransform(rec);
-                rec.object->setWorldTransform(at);
-                world_->updateSingleAabb(rec.object.get());
-                rec.stamp = stamp;
+                placeStandalone(rec, stamp);
             }
         }
     }
     for (auto& b : bodies_) {
         if (b->dirty) {
             if (!goingAway(b->object())) rebuildBody(*b);
+            waiting = waiting || b->dirty;
             continue;
         }
         syncBodyIfMoved(*b);
     }
+    if (treeChanged) findCarriers();
+    syncedEdits_ = edits;
+    syncedLive_ = live;
+    mustSync_ = waiting;
 }
 
 void WorldImpl::integrate(float dt) {

@@ -256,6 +256,53 @@ TEST_F(RigidBodyTest, ARotationWriteCarriesTheBoundQueriesSee) {
     }
 }
 
+TEST_F(RigidBodyTest, QueriesAfterABodysPoseWriteSeeWhatItCarriesAndWhatMovedBeside) {
+    // Between steps a body's own pose write keeps Bullet in step without a
+    // pass over everything; what moves with it (its trigger, a body below its
+    // object) and what an outside write moved meanwhile must still be seen
+    // where they now are.
+    SceneObject& carrier = object("Carrier");
+    carrier.addComponent<BoxCollider>(Vec3(1.0f, 0.2f, 1.0f));
+    RigidBody& body = carrier.addComponent<RigidBody>();
+    body.setUseGravity(false);
+    SceneObject& zone = carrier.createChild("Zone");
+    zone.placement().setLocalPosition({-4.0f, 0.0f, 0.0f});
+    zone.addComponent<BoxCollider>(Vec3(1.0f)).setTrigger(true);
+    SceneObject& rider = carrier.createChild("Rider");
+    rider.placement().setLocalPosition({4.0f, 0.0f, 0.0f});
+    rider.addComponent<BoxCollider>(Vec3(1.0f));
+    rider.addComponent<RigidBody>().setUseGravity(false);
+    RigidBody& other = boxBody("Other", {0.0f, 0.0f, 20.0f});  // carries nothing, has a trigger
+    SceneObject& hatch = other.object().createChild("Hatch");
+    hatch.placement().setLocalPosition({3.0f, 0.0f, 0.0f});
+    hatch.addComponent<BoxCollider>(Vec3(1.0f)).setTrigger(true);
+    SceneObject& post = floor({20.0f, 0.0f, 0.0f}, Vec3(1.0f), "Post");
+    step();
+
+    const auto hitAt = [&](Vec3 at, TriggerQuery triggers) -> std::string {
+        RayHit hit;
+        if (!world->raycast(at + Vec3(0.0f, 5.0f, 0.0f), {0, -1, 0}, kUnlimited, hit, kDefaultRaycastLayers, triggers))
+            return "nothing";
+        return hit.collider->object().name();
+    };
+    for (float degrees : {90.0f, 200.0f, 35.0f}) {
+        SCOPED_TRACE(degrees);
+        post.placement().setPosition({20.0f, 0.0f, degrees});  // an outside write first
+        other.setRotation(angleAxis(degrees, {0.0f, 1.0f, 0.0f}));
+        EXPECT_EQ(hitAt({20.0f, 0.0f, degrees}, TriggerQuery::Ignore), "Post");
+        const auto carried = [&](Vec3 local) { return body.position() + body.rotation() * local; };
+        body.setRotation(angleAxis(degrees, {0.0f, 1.0f, 0.0f}));
+        EXPECT_EQ(hitAt(carried({-4.0f, 0.0f, 0.0f}), TriggerQuery::Collide), "Zone");
+        EXPECT_EQ(hitAt(carried({4.0f, 0.0f, 0.0f}), TriggerQuery::Ignore), "Rider");
+        body.setPosition({0.0f, 0.0f, degrees * 0.1f});
+        EXPECT_EQ(hitAt(carried({-4.0f, 0.0f, 0.0f}), TriggerQuery::Collide), "Zone");
+        EXPECT_EQ(hitAt(carried({4.0f, 0.0f, 0.0f}), TriggerQuery::Ignore), "Rider");
+        EXPECT_EQ(hitAt(other.position(), TriggerQuery::Ignore), "Other");
+        other.setRotation(angleAxis(-degrees, {0.0f, 1.0f, 0.0f}));  // nothing else pending now
+        EXPECT_EQ(hitAt(other.position() + other.rotation() * Vec3(3.0f, 0.0f, 0.0f), TriggerQuery::Collide), "Hatch");
+    }
+}
+
 TEST_F(RigidBodyTest, KinematicBodiesIgnoreForcesFollowTheirPlacementAndPushOthers) {
     RigidBody& pusher = boxBody("Pusher", {0.0f, 0.0f, 0.0f}, Vec3(1.0f), 1.0f, true);
     pusher.setKinematic(true);
