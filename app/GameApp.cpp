@@ -296,6 +296,9 @@ int GameApp::runWindowed(int startScene) {
     } else if (bot) {
         settings.beforeFrame = [&] { bot->beforeFrame(); };
     }
+    // The bot plays without the player: a run it drives (one of --frames N
+    // among them) goes on when the window loses focus instead of waiting.
+    if (bot) settings.pauseWithoutFocus = false;
     const int code = WindowedRunner(*engine_, std::move(settings)).run();
     if (code != 0 || (!recorder_ && !player_)) return code;
     nlohmann::json summary = RunResult::of(*engine_);
